@@ -112,11 +112,13 @@ void ParticleSimulation::Update(float dt) {
     // number of cycles, so a huge step after a stall cannot spin here).
     for (int cycles = 0; remaining > 0.0f && cycles < 64; ++cycles) {
         const float left = m_Settings.duration - m_CycleTime;
-        const bool reachesEnd = remaining >= left;
-        const float step = reachesEnd ? left : remaining;
+        // Frame steps summed in floats fall a hair short of the cycle end; a microsecond
+        // of slack lets the last frame of a cycle close it.
+        const bool reachesEnd = remaining >= left - 1e-5f;
+        const float step = reachesEnd ? std::min(left, remaining) : remaining;
         const float from = m_CycleTime;
         m_CycleTime = reachesEnd ? m_Settings.duration : m_CycleTime + step;
-        remaining -= step;
+        remaining = reachesEnd ? std::max(0.0f, remaining - left) : 0.0f;
         EmitDue(from, m_CycleTime);
         m_RateCarry += m_Settings.rate * step;
         const int due = static_cast<int>(m_RateCarry);
