@@ -1,0 +1,41 @@
+#pragma once
+// The seam for the resource downloader: ResourceComponent hands group updates to the
+// installed updater, which brings every file of the group from the content server into the
+// cache folder (temporary file, length and hash verified, then moved) and reports per-file
+// progress and the group's completion on the main thread from its Update.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/FrameTime.h"
+
+namespace framework {
+
+class ResourceComponent;
+
+struct UpdateResourceGroupCallbacks {
+    // group, resource file, bytes done, the file's length
+    std::function<void(const std::string& group, const std::string& fileName,
+                       std::int64_t currentLength, std::int64_t totalLength)>
+        progress;
+    // group, true when every file of the group is now ready
+    std::function<void(const std::string& group, bool result)> complete;
+};
+
+class ResourceUpdater {
+public:
+    virtual ~ResourceUpdater() = default;
+
+    // Starts (or joins) the update of a group named in the version list.
+    virtual void UpdateResourceGroup(const std::string& groupName,
+                                     UpdateResourceGroupCallbacks callbacks) = 0;
+    // Whether a group's update is queued or running.
+    virtual bool IsUpdating(const std::string& groupName) const = 0;
+    // Called from ResourceComponent::Update on the main thread.
+    virtual void Update(const engine::FrameTime& frame) = 0;
+    // Drops every pending update without calling its callbacks.
+    virtual void Shutdown() = 0;
+};
+
+}  // namespace framework

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/FrameTime.h"
+#include "engine/Log.h"
+#include "framework/ResourceComponent.h"
+#include "framework/VersionList.h"
+#include "resource_test_tree.h"
+
+using framework::ResourceComponent;
+using framework::VersionList;
+using resource_test::Tree;
+
+namespace {
+
+const std::string kAtlas = "Assets/GameMain/QKResources/Modules/GameStage/Atlas/GameStage_12.atlas";
+const std::string kPage = "Assets/GameMain/QKResources/Modules/GameStage/Atlas/GameStage_12.png";
+const std::string kBase = "Assets/GameMain/QKResources/DataTables/Txt/StageInfo.txt";
+
+std::string ListJson(const std::string& filesJson) {
+    return R"({"format":"pictavo-version-list","version":1,"internalResourceVersion":3,"files":[)" +
+           filesJson + "]}";
+}
+
+class ResourceGroups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resources.Init(tree.shipped, tree.cache, 0);
+        tree.Ship(kBase, "base table");
+        resources.SetVersionList(
+            VersionList(7, {Tree::Listed(kBase, "Base", "base table"),
+                            Tree::Listed(kAtlas, "GameStage_12", "{atlas}"),
+                            Tree::Listed(kPage, "GameStage_12", "png bytes")}));
+    }
+
+    Tree tree;
+    ResourceComponent resources;
+};
+
+}  // namespace
+
+TEST(VersionListFormat, RoundTripsAndRefusesBadLists) {
+    const VersionList list(
+        17, {Tree::Listed(kAtlas, "GameStage_12", "abc"), Tree::Listed(kBase, "Base", "")});
+    std::string error;
+    const auto back = VersionList::Parse(list.ToJson(), "versionlist.json", error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->InternalResourceVersion(), 17);
+    ASSERT_EQ(back->Files().size(), 2u);
+    EXPECT_EQ(back->Files()[0].name, kAtlas);
+    EXPECT_EQ(back->Files()[0].length, 3);
+    EXPECT_EQ(back->Files()[0].hash, list.Files()[0].hash);
+    EXPECT_EQ(back->GroupNames(), (std::vector<std::string>{"Base", "GameStage_12"}));
+
+    const std::string good = R"({"name":"A/x.txt","group":"G","length":1,"hash":"0000abcd"})";
+    struct Case {
+        std::string json;
+        std::string reason;
+    };
+    const Case bad[] = {
+        {"not json", "not a JSON object"},
+        {R"({"format":"other","version":1,"internalResourceVersion":1,"files":[]})", "format"},
+        {ListJson(R"({"name":"../../etc/passwd","group":"G","length":1,"hash":"0000abcd"})"),
+         "file 0 has the invalid name"},
+        {ListJson(R"({"name":"/abs/x.txt","group":"G","length":1,"hash":"0000abcd"})"),
+         "invalid name"},
+        {ListJson(good + "," + good), "file 1 repeats the name"},
+        {ListJson(R"({"name":"A/x.txt","group":"../G","length":1,"hash":"0000abcd"})"),
+         "no valid group"},
+        {ListJson(R"({"name":"A/x.txt","group":"G","length":-1,"hash":"0000abcd"})"),
+         "no valid length"},
+        {ListJson(R"({"name":"A/x.txt","group":"G","length":1,"hash":"xyz"})"), "no valid hash"},
+        {ListJson(R"({"group":"G","length":1,"hash":"0000abcd"})"), "file 0 has no name"},
+    };
+    for (const auto& c : bad) {
+        error.clear();
+        EXPECT_FALSE(VersionList::Parse(c.json, "versionlist.json", error)) << c.json;
+        EXPECT_NE(error.find("versionlist.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST_F(ResourceGroups, ListsGroupsAndTellsWhichAreReady) {
+    EXPECT_EQ(resources.GetResourceGroupNames(),
+              (std::vector<std::string>{"Base", "GameStage_12"}));
+    EXPECT_EQ(resources.GetResourceGroupFiles("GameStage_12"),
+              (std::vector<std::string>{kAtlas, kPage}));
+    EXPECT_TRUE(resources.GetResourceGroupFiles("Nope").empty());
+    EXPECT_TRUE(resources.IsResourceGroupReady("Base"));
+    EXPECT_FALSE(resources.IsResourceGroupReady("GameStage_12"));
+    EXPECT_FALSE(resources.IsResourceGroupReady("Nope"));
+    EXPECT_TRUE(resources.IsVersionListCurrent(7));
+    EXPECT_FALSE(resources.IsVersionListCurrent(8));
+
+    // Half of the group downloaded, the other file torn: still not ready.
+    tree.Cache(kAtlas, "{atlas}");
+    tree.Cache(kPage, "png");
+    auto info = resources.GetResourceGroupInfo("GameStage_12");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->fileCount, 2);
+    EXPECT_EQ(info->readyCount, 1);
+    EXPECT_EQ(info->totalLength, 16);
+    EXPECT_FALSE(resources.IsResourceGroupReady("GameStage_12"));
+    const auto check = resources.CheckResources();
+    EXPECT_EQ(check.updateCount, 1);
+    EXPECT_EQ(check.updateTotalLength, 9);
+    EXPECT_EQ(check.files, (std::vector<std::string>{kPage}));
+    EXPECT_EQ(resources.CheckResources("Base").updateCount, 0);
+
+    tree.Cache(kPage, "png bytes");
+    EXPECT_TRUE(resources.IsResourceGroupReady("GameStage_12"));
+    EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::AssetOnFileSystem);
+}
+
+TEST_F(ResourceGroups, DeletesOnlyCachedFilesOfListedGroups) {
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    tree.Cache(kAtlas, "{atlas}");
+    tree.Cache(kPage, "png bytes");
+    tree.Cache(kBase, "base table");
+    tree.Write(tree.root / "outside.txt", "keep");
+
+    EXPECT_FALSE(resources.DeleteResourceGroup("../outside"));
+    EXPECT_FALSE(resources.DeleteResourceGroup("Unknown"));
+    EXPECT_TRUE(std::filesystem::exists(tree.root / "outside.txt"));
+
+    ASSERT_TRUE(resources.DeleteResourceGroup("GameStage_12"));
+    EXPECT_FALSE(std::filesystem::exists(tree.cache / kAtlas));
+    EXPECT_FALSE(std::filesystem::exists(tree.cache / kPage));
+    EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::NotReady);
+
+    ASSERT_TRUE(resources.DeleteResourceGroup("Base"));
+    EXPECT_TRUE(std::filesystem::exists(tree.shipped / kBase)) << "shipped files stay";
+    EXPECT_TRUE(resources.IsResourceGroupReady("Base"));
+    engine::Log::SetConsoleEnabled(true);
+}
+
+TEST_F(ResourceGroups, VersionListIsSavedAtomicallyAndABadOneIsNotUsed) {
+    const VersionList list(9, {Tree::Listed(kBase, "Base", "base table")});
+    ASSERT_TRUE(resources.SaveVersionList(list));
+    EXPECT_FALSE(std::filesystem::exists(tree.cache / "versionlist.json.tmp"));
+
+    ResourceComponent fresh;
+    fresh.Init(tree.shipped, tree.cache, 0);
+    ASSERT_TRUE(fresh.LoadLocalVersionList());
+    EXPECT_TRUE(fresh.IsVersionListCurrent(9));
+
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    Tree::Write(tree.cache / "versionlist.json",
+                ListJson(R"({"name":"../x","group":"G","length":1,"hash":"00000000"})"));
+    EXPECT_FALSE(fresh.LoadVersionList(tree.cache / "versionlist.json"));
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_TRUE(fresh.IsVersionListCurrent(9)) << "the list in use is kept";
+    EXPECT_TRUE(log.Contains("invalid name"));
+}
+
+TEST_F(ResourceGroups, UpdateWithoutDownloaderCompletesOnTheNextUpdate) {
+    engine::LogCapture log;
+    engine::Log::SetConsoleEnabled(false);
+    std::vector<std::pair<std::string, bool>> done;
+    auto callbacks = [&] {
+        framework::UpdateResourceGroupCallbacks c;
+        c.complete = [&](const std::string& group, bool ok) { done.emplace_back(group, ok); };
+        return c;
+    };
+    resources.UpdateResourceGroup("Base", callbacks());          // ready already
+    resources.UpdateResourceGroup("GameStage_12", callbacks());  // no downloader
+    resources.UpdateResourceGroup("Unknown", callbacks());
+    EXPECT_TRUE(done.empty());
+    resources.Update(engine::FrameTime{});
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(done, (std::vector<std::pair<std::string, bool>>{
+                        {"Base", true}, {"GameStage_12", false}, {"Unknown", false}}));
+}
