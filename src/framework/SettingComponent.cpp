@@ -1,0 +1,390 @@
+#include "framework/SettingComponent.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace framework {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kFormat = "pictavo-settings";
+constexpr int kVersion = 1;
+
+std::string DumpValues(const Json& values) {
+    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string Crc32Hex(std::string_view text) {
+    uLong crc = crc32(0L, Z_NULL, 0);
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    char hex[9];
+    std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFul));
+    return hex;
+}
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path out = file;
+    out += suffix;
+    return out;
+}
+
+std::string TimeStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
+
+// Writes all bytes and flushes them to the device.
+bool WriteAndSync(const fs::path& file, const std::string& bytes, std::string& reason) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        reason = "can not create '" + file.string() + "': " + ErrnoText();
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            reason = "can not write '" + file.string() + "': " + ErrnoText();
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        reason = "can not flush '" + file.string() + "': " + ErrnoText();
+        ::close(fd);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        reason = "can not close '" + file.string() + "': " + ErrnoText();
+        return false;
+    }
+    return true;
+}
+
+// Makes the renames in the folder durable too.
+void SyncFolder(const fs::path& folder) {
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+SettingComponent::SettingComponent(fs::path folder, std::string fileName) {
+    SetStoragePath(std::move(folder), std::move(fileName));
+    Load();
+}
+
+void SettingComponent::SetStoragePath(fs::path folder, std::string fileName) {
+    std::error_code ec;
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    if (ec)
+        engine::Log::Error("Can not create settings folder '" + folder.string() +
+                           "': " + ec.message());
+    m_File = folder / fileName;
+    m_FileGood = false;
+}
+
+void SettingComponent::Shutdown() {
+    if (m_Dirty && !m_File.empty()) Save();
+    m_Values = Json::object();
+    m_Dirty = false;
+}
+
+std::string SettingComponent::Serialize() const {
+    const std::string values = DumpValues(m_Values);
+    std::string out;
+    out.reserve(values.size() + 96);
+    out += "{\"format\":\"";
+    out += kFormat;
+    out += "\",\"version\":";
+    out += std::to_string(kVersion);
+    out += ",\"crc32\":\"";
+    out += Crc32Hex(values);
+    out += "\",\"values\":";
+    out += values;  // last, so a torn file always misses its closing brace
+    out += "}\n";
+    return out;
+}
+
+bool SettingComponent::TryLoadFile(const fs::path& file, Json& values, std::string& reason) const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        reason = "can not be opened";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    if (text.empty()) {
+        reason = "is empty";
+        return false;
+    }
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const std::exception& e) {
+        reason = std::string("is not valid JSON (") + e.what() + ")";
+        return false;
+    }
+    if (!doc.is_object() || doc.value("format", std::string()) != kFormat) {
+        reason = "is not a settings file";
+        return false;
+    }
+    const auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() || version->get<int>() > kVersion) {
+        reason = "has an unknown version";
+        return false;
+    }
+    const auto stored = doc.find("values");
+    if (stored == doc.end() || !stored->is_object()) {
+        reason = "has no values";
+        return false;
+    }
+    const auto crc = doc.find("crc32");
+    if (crc != doc.end() &&
+        (!crc->is_string() || crc->get<std::string>() != Crc32Hex(DumpValues(*stored)))) {
+        reason = "fails its checksum";
+        return false;
+    }
+    values = std::move(*stored);
+    return true;
+}
+
+void SettingComponent::KeepAside(const fs::path& file) const {
+    const std::string base = ".corrupt-" + TimeStamp();
+    fs::path aside = WithSuffix(file, base);
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec); ++n)
+        aside = WithSuffix(file, base + "-" + std::to_string(n));
+    fs::rename(file, aside, ec);
+    if (ec) {
+        engine::Log::Error("Can not keep settings file '" + file.string() +
+                           "' aside: " + ec.message());
+        return;
+    }
+    engine::Log::Error("Settings file '" + file.string() + "' was kept aside as '" +
+                       aside.string() + "'.");
+}
+
+bool SettingComponent::Load() {
+    if (m_File.empty()) {
+        engine::Log::Error("Settings store has no file path.");
+        return false;
+    }
+    const fs::path backup = WithSuffix(m_File, ".bak");
+    std::error_code ec;
+    Json values;
+    std::string reason;
+    if (fs::exists(m_File, ec)) {
+        if (TryLoadFile(m_File, values, reason)) {
+            m_Values = std::move(values);
+            m_Dirty = false;
+            m_FileGood = true;
+            return true;
+        }
+        engine::Log::Error("Settings file '" + m_File.string() + "' " + reason + ".");
+        KeepAside(m_File);
+    } else if (!fs::exists(backup, ec)) {
+        engine::Log::Info("No settings file at '" + m_File.string() +
+                          "': first run, empty settings.");
+        m_Values = Json::object();
+        m_Dirty = false;
+        m_FileGood = false;
+        return true;
+    }
+    m_FileGood = false;
+    if (!fs::exists(backup, ec)) {
+        engine::Log::Error("No good copy of the settings exists; keeping the values in memory.");
+        return false;
+    }
+    if (!TryLoadFile(backup, values, reason)) {
+        engine::Log::Error("Settings backup '" + backup.string() + "' " + reason +
+                           "; keeping the values in memory.");
+        return false;
+    }
+    engine::Log::Warning("Loaded the last good settings copy '" + backup.string() + "'.");
+    m_Values = std::move(values);
+    // Written back on the next Save so the main file exists again.
+    m_Dirty = true;
+    return true;
+}
+
+bool SettingComponent::WriteAtomically(const std::string& bytes) {
+    const fs::path temp = WithSuffix(m_File, ".tmp");
+    const fs::path backup = WithSuffix(m_File, ".bak");
+    std::string reason;
+    if (!WriteAndSync(temp, bytes, reason)) {
+        engine::Log::Error("Can not save settings: " + reason + ".");
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    std::error_code ec;
+    if (m_FileGood && fs::exists(m_File, ec)) {
+        // A hard link keeps the main file in place while the backup is replaced in one step.
+        const fs::path staging = WithSuffix(m_File, ".bak.tmp");
+        fs::remove(staging, ec);
+        fs::create_hard_link(m_File, staging, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(m_File, staging, fs::copy_options::overwrite_existing, ec);
+        }
+        if (!ec) fs::rename(staging, backup, ec);
+        if (ec) engine::Log::Warning("Can not keep a backup of the settings: " + ec.message());
+        ec.clear();
+    }
+    fs::rename(temp, m_File, ec);
+    if (ec) {
+        engine::Log::Error("Can not save settings: can not replace '" + m_File.string() +
+                           "': " + ec.message() + ".");
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        return false;
+    }
+    SyncFolder(m_File.parent_path());
+    return true;
+}
+
+bool SettingComponent::Save() {
+    if (m_File.empty()) {
+        engine::Log::Error("Can not save settings: the store has no file path.");
+        return false;
+    }
+    std::error_code ec;
+    if (!m_Dirty && m_FileGood && fs::exists(m_File, ec)) return true;
+    if (!WriteAtomically(Serialize())) return false;
+    m_Dirty = false;
+    m_FileGood = true;
+    return true;
+}
+
+std::vector<std::string> SettingComponent::GetAllSettingNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_Values.size());
+    for (const auto& item : m_Values.items()) names.push_back(item.key());
+    return names;
+}
+
+bool SettingComponent::HasSetting(std::string_view name) const {
+    return m_Values.find(name) != m_Values.end();
+}
+
+bool SettingComponent::RemoveSetting(std::string_view name) {
+    auto it = m_Values.find(name);
+    if (it == m_Values.end()) return false;
+    m_Values.erase(it);
+    m_Dirty = true;
+    return true;
+}
+
+void SettingComponent::RemoveAllSettings() {
+    if (m_Values.empty()) return;
+    m_Values = Json::object();
+    m_Dirty = true;
+}
+
+const Json* SettingComponent::Find(std::string_view name, const char* wanted) const {
+    auto it = m_Values.find(name);
+    if (it == m_Values.end()) return nullptr;
+    const Json& value = *it;
+    const std::string_view type = wanted;
+    const bool matches =
+        (type == "bool" && value.is_boolean()) || (type == "int" && value.is_number_integer()) ||
+        (type == "float" && value.is_number()) || (type == "string" && value.is_string());
+    if (matches) return &value;
+    engine::Log::Warning("Setting '" + std::string(name) + "' is stored as " + value.type_name() +
+                         ", not " + std::string(wanted) + "; using the default.");
+    return nullptr;
+}
+
+void SettingComponent::Put(std::string_view name, Json value) {
+    auto it = m_Values.find(name);
+    if (it != m_Values.end()) {
+        if (*it == value) return;
+        *it = std::move(value);
+    } else {
+        m_Values[std::string(name)] = std::move(value);
+    }
+    m_Dirty = true;
+}
+
+bool SettingComponent::GetBool(std::string_view name, bool defaultValue) const {
+    const Json* value = Find(name, "bool");
+    return value ? value->get<bool>() : defaultValue;
+}
+
+void SettingComponent::SetBool(std::string_view name, bool value) {
+    Put(name, Json(value));
+}
+
+int SettingComponent::GetInt(std::string_view name, int defaultValue) const {
+    const Json* value = Find(name, "int");
+    if (!value) return defaultValue;
+    const auto wide = value->get<std::int64_t>();
+    if (wide < INT32_MIN || wide > INT32_MAX) {
+        engine::Log::Warning("Setting '" + std::string(name) +
+                             "' is out of the int range; using the default.");
+        return defaultValue;
+    }
+    return static_cast<int>(wide);
+}
+
+void SettingComponent::SetInt(std::string_view name, int value) {
+    Put(name, Json(value));
+}
+
+float SettingComponent::GetFloat(std::string_view name, float defaultValue) const {
+    const Json* value = Find(name, "float");
+    return value ? static_cast<float>(value->get<double>()) : defaultValue;
+}
+
+void SettingComponent::SetFloat(std::string_view name, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity; storing one would make the file unreadable.
+        engine::Log::Warning("Setting '" + std::string(name) +
+                             "' is not a finite float; not stored.");
+        return;
+    }
+    // Stored as the double of the same value: the shortest text of that double reads back
+    // to the identical float.
+    Put(name, Json(static_cast<double>(value)));
+}
+
+std::string SettingComponent::GetString(std::string_view name,
+                                        std::string_view defaultValue) const {
+    const Json* value = Find(name, "string");
+    return value ? value->get<std::string>() : std::string(defaultValue);
+}
+
+void SettingComponent::SetString(std::string_view name, std::string_view value) {
+    Put(name, Json(std::string(value)));
+}
+
+}  // namespace framework

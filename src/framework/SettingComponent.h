@@ -1,0 +1,106 @@
+#pragma once
+// The settings store: typed values (bool, int, float, string, and records as JSON text) by
+// key, kept in memory and saved as one JSON file in the user's data folder. Save writes a
+// temporary file, flushes it to disk, keeps the previous file as "<name>.bak" and renames
+// the new one over it, so a kill at any moment leaves a complete file. Load reports a torn
+// or corrupt file, keeps it aside as "<name>.corrupt-<timestamp>" and falls back to the
+// last good copy; good data is never overwritten by bad.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "framework/FrameworkComponent.h"
+
+namespace framework {
+
+class SettingComponent final : public FrameworkComponent {
+public:
+    static constexpr const char* kDefaultFileName = "settings.json";
+
+    SettingComponent() = default;
+    // Uses `folder`/`fileName` and loads it at once.
+    explicit SettingComponent(std::filesystem::path folder,
+                              std::string fileName = kDefaultFileName);
+
+    const char* Name() const override { return "Setting"; }
+    // Writes unsaved changes and drops the values from memory.
+    void Shutdown() override;
+
+    // Sets the file (the folder is created when missing); does not load.
+    void SetStoragePath(std::filesystem::path folder, std::string fileName = kDefaultFileName);
+    const std::filesystem::path& FilePath() const { return m_File; }
+
+    // Replaces the values in memory by the file's. A missing file is a first run (empty
+    // store, true). A bad file is kept aside and the last good copy is loaded (true when one
+    // was); with no good copy at all the store is left as it was and false is returned.
+    bool Load();
+    // Writes every value to disk (atomically, flushed). False, with an error log, when the
+    // file could not be written; the previous file is then left untouched.
+    bool Save();
+    // Whether values changed since the last Load or Save.
+    bool Dirty() const { return m_Dirty; }
+
+    std::size_t Count() const { return m_Values.size(); }
+    std::vector<std::string> GetAllSettingNames() const;
+    bool HasSetting(std::string_view name) const;
+    bool RemoveSetting(std::string_view name);
+    void RemoveAllSettings();
+
+    // A missing value answers the default; a value of another type answers the default and
+    // logs a warning. An int read as float converts; nothing else does.
+    bool GetBool(std::string_view name, bool defaultValue = false) const;
+    void SetBool(std::string_view name, bool value);
+    int GetInt(std::string_view name, int defaultValue = 0) const;
+    void SetInt(std::string_view name, int value);
+    float GetFloat(std::string_view name, float defaultValue = 0.0f) const;
+    void SetFloat(std::string_view name, float value);
+    std::string GetString(std::string_view name, std::string_view defaultValue = {}) const;
+    void SetString(std::string_view name, std::string_view value);
+
+    // A record stored as JSON text (nlohmann to_json / from_json of T).
+    template <typename T>
+    void SetObject(std::string_view name, const T& value) {
+        SetString(name, nlohmann::ordered_json(value).dump(
+                            -1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+    // The record, or nullopt when absent or when its text does not map onto T (warning).
+    template <typename T>
+    std::optional<T> GetObject(std::string_view name) const {
+        if (!HasSetting(name)) return std::nullopt;
+        const std::string text = GetString(name);
+        try {
+            return nlohmann::json::parse(text).get<T>();
+        } catch (const std::exception& e) {
+            engine::Log::Warning("Setting '" + std::string(name) +
+                                 "' is not a valid record: " + e.what());
+            return std::nullopt;
+        }
+    }
+
+    // The exact bytes Save would write (benchmarks and tests).
+    std::string Serialize() const;
+
+private:
+    const nlohmann::ordered_json* Find(std::string_view name, const char* wanted) const;
+    void Put(std::string_view name, nlohmann::ordered_json value);
+    bool TryLoadFile(const std::filesystem::path& file, nlohmann::ordered_json& values,
+                     std::string& reason) const;
+    void KeepAside(const std::filesystem::path& file) const;
+    bool WriteAtomically(const std::string& bytes);
+
+    std::filesystem::path m_File;
+    nlohmann::ordered_json m_Values = nlohmann::ordered_json::object();
+    bool m_Dirty = false;
+    // Whether the file on disk is one this store wrote or loaded as good: only such a file
+    // becomes the backup copy.
+    bool m_FileGood = false;
+};
+
+}  // namespace framework
