@@ -33,7 +33,7 @@ public:
     // Who owns a timer: a grouping key for CancelAll and an optional check that answers
     // false once the owner is gone.
     struct Owner {
-        const void* key = nullptr;
+        const void* key;  // null when the timer has no owner
         std::function<bool()> alive;
     };
 

@@ -13,6 +13,7 @@
 namespace engine {
 
 class TweenManager;
+struct TweenState;
 
 // How a looping tween starts its next loop.
 enum class LoopType : std::uint8_t {
@@ -37,6 +38,7 @@ public:
 
     // Settings; each returns the handle so settings chain. Settings made after the tween
     // has started only affect what has not happened yet.
+    // The default ease is OutQuad.
     Tween& SetEase(Ease ease);
     Tween& SetDelay(float seconds);
     // count = 1 plays once; kInfinite loops for ever (inside a sequence, once).
@@ -88,6 +90,10 @@ public:
 
 protected:
     friend class TweenManager;
+    friend class TweenSequence;
+    // The record behind the handle; null once the tween is gone.
+    TweenState* State() const;
+    TweenManager* Manager() const;
     Tween(std::uint32_t managerId, std::uint32_t slot, std::uint32_t generation)
         : m_ManagerId(managerId), m_Slot(slot), m_Generation(generation) {}
 

@@ -59,22 +59,29 @@ public:
 private:
     friend class Tween;
     friend class TweenSequence;
+    class Busy;
 
     TweenState* Resolve(std::uint32_t slot, std::uint32_t generation) const;
     std::uint32_t Allocate();
     Tween Handle(std::uint32_t slot) const;
     void Activate(std::uint32_t slot);
     void Release(std::uint32_t slot);
+    void FlushDead();
     void KillSlot(std::uint32_t slot, bool complete);
     void CompleteSlot(std::uint32_t slot);
     void RestartSlot(std::uint32_t slot);
-    void Advance(std::uint32_t slot, double step);
+    void Advance(std::uint32_t slot, const FrameTime& frame);
     bool Adopt(std::uint32_t sequence, std::uint32_t child);
+    void AddItem(std::uint32_t sequence, double at, std::uint32_t child,
+                 std::function<void()> callback);
 
-    // Runs a tween's playhead to `position` (its timeline including loops).
-    void Goto(std::uint32_t slot, double position, bool isRewind);
-    void GotoSequence(TweenState& s, double from, double to, bool isRewind);
-    void MoveSequenceLocal(TweenState& s, double a, double b, bool inclusiveStart);
+    // Moves a tween's playhead to `position` on its timeline (loops included), starting
+    // it first if needed, and runs its callbacks.
+    void MoveNode(std::uint32_t slot, double position);
+    void MoveSequence(std::uint32_t slot, double from, double to);
+    // Moves within one loop of a sequence from local time a to b (either direction).
+    void MoveLocal(std::uint32_t slot, double a, double b, bool inclusiveStart);
+    void Rewind(std::uint32_t slot, bool toEnd);
     void Apply(TweenState& s, double position);
     void StartIfNeeded(TweenState& s);
 
@@ -83,8 +90,11 @@ private:
     std::vector<std::uint32_t> m_Free;
     std::vector<std::uint32_t> m_Running;
     std::vector<std::uint32_t> m_Pending;
-    std::vector<std::uint32_t> m_UpdateScratch;
+    std::vector<std::uint32_t> m_Dead;
+    std::vector<std::uint32_t> m_Scratch;
     bool m_Updating = false;
+    int m_Busy = 0;
+    int m_Silent = 0;
 };
 
 }  // namespace engine
