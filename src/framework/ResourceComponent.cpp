@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourcePath.h"
+#include "framework/TemplateAsset.h"
 #include "framework/TextAsset.h"
 
 namespace framework {
@@ -37,6 +38,46 @@ HasAssetResult OnFileSystem(AssetType type) {
 ResourceComponent::ResourceComponent() {
     m_Decoders[AssetType::Text] = &TextAsset::Decode;
     m_Decoders[AssetType::Binary] = &BinaryAsset::Decode;
+    m_Decoders[AssetType::Template] = [this](const std::string& name, const fs::path& file) {
+        return TemplateAsset::Decode(name, file,
+                                     [this](const std::string& n) { return LocateOnDisk(n); });
+    };
+}
+
+std::optional<fs::path> ResourceComponent::LocateOnDisk(const std::string& assetName) const {
+    if (!ResourcePath::IsValid(assetName)) return std::nullopt;
+    for (const fs::path* root : {&m_ShippedRoot, &m_CacheRoot}) {
+        if (root->empty()) continue;
+        fs::path file = ResourcePath::Join(*root, assetName);
+        if (RegularFileSize(file)) return file;
+    }
+    return std::nullopt;
+}
+
+AssetBytesReader::Read ResourceComponent::MakeAssetBytesReader() {
+    return [this](const std::string& assetName, int priority, AssetBytesReader::Success success,
+                  AssetBytesReader::Failure failure) {
+        LoadAssetCallbacks callbacks;
+        callbacks.success = [this, success, failure](const std::string& name,
+                                                     std::shared_ptr<Asset> asset, float,
+                                                     const std::any&) {
+            if (const auto* text = asset->As<TextAsset>()) {
+                if (success) success(text->Text());
+            } else if (const auto* binary = asset->As<BinaryAsset>()) {
+                const auto& bytes = binary->Bytes();
+                if (success) success({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+            } else if (failure) {
+                failure("Asset '" + name + "' is a " + ToString(asset->Type()) +
+                        ", not text or bytes.");
+            }
+            UnloadAsset(asset);
+        };
+        callbacks.failure = [failure](const std::string&, LoadResourceStatus,
+                                      const std::string& error, const std::any&) {
+            if (failure) failure(error);
+        };
+        LoadAsset(assetName, AssetType::Any, priority, std::move(callbacks));
+    };
 }
 
 ResourceComponent::~ResourceComponent() {

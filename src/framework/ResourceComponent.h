@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "framework/Asset.h"
+#include "framework/AssetBytesReader.h"
 #include "framework/AssetDecoder.h"
 #include "framework/AssetLoadWorkerPool.h"
 #include "framework/AssetType.h"
@@ -94,7 +95,11 @@ public:
     // Loads requested or running and not yet called back.
     std::size_t LoadingAssetCount() const;
 
-    // Replaces how one asset type is decoded (tests, tools).
+    // A reader for the data-table store and the localization manager: loads a text or
+    // binary asset, hands its bytes over and gives the asset back at once.
+    AssetBytesReader::Read MakeAssetBytesReader();
+
+    // Replaces how one asset type is decoded (tests, tools); call before loading.
     void SetDecoder(AssetType type, AssetDecoder decoder);
     // Blocks until the loader threads are idle; for tools and tests only.
     bool WaitForLoaders(std::chrono::milliseconds timeout);
@@ -167,6 +172,8 @@ private:
     };
 
     bool IsFileReady(const VersionList::File& file) const;
+    // The shipped file, else the cached one, by the roots alone: safe on loader threads.
+    std::optional<std::filesystem::path> LocateOnDisk(const std::string& assetName) const;
     std::optional<std::filesystem::path> ReadyCopy(const VersionList::File& file) const;
     void Fail(const std::string& assetName, Waiter waiter, LoadResourceStatus status,
               std::string error);

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourceComponent.h"
+#include "framework/TemplateAsset.h"
 #include "framework/TextAsset.h"
 #include "resource_test_tree.h"
 
@@ -218,4 +219,31 @@ TEST_F(ResourceLoad, LoaderThreadsDeliverEveryLoadOnTheMainThread) {
     threaded.Update(frame);
     EXPECT_EQ(delivered, kFiles);
     EXPECT_EQ(threaded.LoadingAssetCount(), 0u);
+}
+
+TEST_F(ResourceLoad, TemplatesResolveIncludesInsideTheResourceRoots) {
+    const std::string form = "Assets/GameMain/QKResources/UI/HomeForm.prefab";
+    tree.Ship("Assets/GameMain/QKResources/UI/Common/Button.prefab",
+              R"({"format":"pictavo-template","version":1,"root":{"name":"Button"}})");
+    tree.Ship(form, R"({"format":"pictavo-template","version":1,"logic":"HomeForm",
+        "root":{"name":"HomeForm","children":[{"name":"Ok","include":"Common/Button.prefab"}]}})");
+    tree.Ship("Assets/GameMain/QKResources/UI/Escape.prefab",
+              R"({"format":"pictavo-template","version":1,
+        "root":{"name":"E","children":[{"name":"X","include":"../../../../../outside.prefab"}]}})");
+    tree.Write(tree.root / "outside.prefab",
+               R"({"format":"pictavo-template","version":1,"root":{"name":"Outside"}})");
+
+    engine::Log::SetConsoleEnabled(false);
+    resources.LoadAsset(form, AssetType::Template, 0, rec.Callbacks(), 0);
+    resources.LoadAsset("Assets/GameMain/QKResources/UI/Escape.prefab", AssetType::Template, 0,
+                        rec.Callbacks(), 1);
+    Step();
+    engine::Log::SetConsoleEnabled(true);
+    ASSERT_EQ(rec.calls.size(), 2u);
+    ASSERT_TRUE(rec.calls[0].success) << rec.calls[0].error;
+    const auto* tmpl = rec.calls[0].loaded->As<framework::TemplateAsset>();
+    ASSERT_NE(tmpl, nullptr);
+    EXPECT_EQ(tmpl->Logic(), "HomeForm");
+    EXPECT_FALSE(rec.calls[1].success);
+    EXPECT_EQ(rec.calls[1].status, LoadResourceStatus::AssetError);
 }
