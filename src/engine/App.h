@@ -1,0 +1,197 @@
+#pragma once
+// The running game: the window and renderer, the scene tree, the frame loop and the clocks.
+// One frame is: OS events and input -> pointer events -> update hooks (the framework) ->
+// timers -> tweens -> component Start/Update/LateUpdate -> layout -> render -> present ->
+// deferred destroys. Headless apps (tests, tools) draw into an off-screen image with the
+// software renderer and need no display; Step() advances a virtual clock with no wall time
+// passing, so a 10-second timer costs nothing.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CanvasScaler.h"
+#include "engine/Event.h"
+#include "engine/FrameTime.h"
+#include "engine/Math.h"
+#include "engine/Node.h"
+
+namespace engine {
+
+class Audio;
+class Input;
+class Time;
+class TimerManager;
+class TweenManager;
+class UIInput;
+class RenderBackend;
+class RenderContext;
+class SceneRenderer;
+
+struct AppConfig {
+    std::string title = "Pictavo";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    // No window on screen: an off-screen target and the software renderer.
+    bool headless = false;
+    // No SDL_mixer device (headless apps default to no audio).
+    bool audio = true;
+    int targetFrameRate = 60;
+    bool vsync = false;
+    Color clearColor = Color::Black();  // the bars beside a letterboxed view
+};
+
+class App {
+public:
+    explicit App(AppConfig config = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The running app, or null. There is one at a time.
+    static App* Current();
+    // A headless app for tests: no display, no audio device, fixed steps.
+    static std::unique_ptr<App> CreateHeadless(int width = 540, int height = 960);
+
+    // False when the window or renderer could not be created (see the log).
+    bool Ok() const { return m_Ok; }
+    bool IsHeadless() const { return m_Config.headless; }
+    const AppConfig& Config() const { return m_Config; }
+
+    // The scene root; it spans the whole canvas.
+    Node& Root() { return *m_Root; }
+    // A node by path from the root ("Builtin/UI/UICamera").
+    Node* Find(const std::string& path) { return m_Root->Find(path); }
+
+    // --- the loop --------------------------------------------------------------------------
+    // Runs frames on wall time until Quit(); returns the process exit code.
+    int Run();
+    void Quit();
+    bool QuitRequested() const { return m_QuitRequested; }
+    // One frame that lasted `dt` seconds (virtual clock).
+    void Step(float dt = 1.0f / 60.0f);
+    void StepFrames(int frames, float dt = 1.0f / 60.0f);
+    // Steps frames of `dt` until `seconds` of virtual time have passed.
+    void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
+    int TargetFrameRate() const { return m_TargetFrameRate; }
+    // 0 or less: uncapped.
+    void SetTargetFrameRate(int fps) { m_TargetFrameRate = fps; }
+
+    // --- subsystems ------------------------------------------------------------------------
+    engine::Time& Time() { return *m_Time; }
+    engine::Input& Input() { return *m_Input; }
+    engine::UIInput& Pointers() { return *m_UIInput; }
+    TimerManager& Timers() { return *m_Timers; }
+    TweenManager& Tweens() { return *m_Tweens; }
+    engine::Audio& Audio() { return *m_Audio; }
+
+    // The framework's per-frame work; hooks run by ascending order, then adding order.
+    ListenerId AddUpdateHook(std::function<void(const FrameTime&)> hook, int order = 0);
+    void RemoveUpdateHook(ListenerId id);
+    // Runs after rendering each frame (before present), e.g. to capture frames.
+    ListenerId AddPostRenderHook(std::function<void()> hook);
+    void RemovePostRenderHook(ListenerId id);
+
+    // --- application state -----------------------------------------------------------------
+    // true when the app goes to the background (minimised, focus lost), false on return.
+    Event<bool> OnApplicationPause;
+    Event<bool> OnApplicationFocus;
+    // Once, when the app is about to close (window closed or Quit()).
+    Event<> OnApplicationQuit;
+    // New window size in pixels.
+    Event<int, int> OnScreenResized;
+    bool IsPaused() const { return m_Paused; }
+    // Tests and platforms drive these the way window events do.
+    void SimulatePause(bool paused);
+
+    // Pauses every sound at once (the app in the background, an ad on screen).
+    void SetAudioPaused(bool paused);
+    bool AudioPaused() const { return m_AudioPaused; }
+
+    // --- screen ----------------------------------------------------------------------------
+    const CanvasScaler& Scaler() const { return m_Scaler; }
+    Vec2 ScreenSize() const { return m_Scaler.ScreenSize(); }
+    Vec2 CanvasSize() const { return m_Scaler.CanvasSize(); }
+    Vec2 ScreenToCanvas(Vec2 screen) const { return m_Scaler.ScreenToCanvas(screen); }
+    Vec2 CanvasToScreen(Vec2 canvas) const { return m_Scaler.CanvasToScreen(canvas); }
+    // Resizes the window (or the off-screen target when headless).
+    void SetWindowSize(int width, int height);
+    void SetClearColor(Color c) { m_Config.clearColor = c; }
+
+    // --- test helpers ----------------------------------------------------------------------
+    // Queues a press and release at a canvas point (processed over the next two frames).
+    void Tap(Vec2 canvasPoint, int pointerId = 0);
+    // Queues a press at `from`, moves in `steps` frames to `to`, and a release.
+    void Drag(Vec2 canvasFrom, Vec2 canvasTo, int steps = 8, int pointerId = 0);
+
+    // --- device services -------------------------------------------------------------------
+    static bool OpenURL(const std::string& url);
+    // The user's preferred locales, most preferred first ("zh_CN", "en"...).
+    static std::vector<std::string> PreferredLocales();
+    static int SystemRamMB();
+
+    // --- rendering (engine internal) -------------------------------------------------------
+    // Lays out and draws the scene into the current target.
+    void RenderScene();
+    RenderBackend& Backend() { return *m_Backend; }
+    RenderContext& Context() { return *m_Context; }
+    // Frames drawn so far, and renderer calls of the last frame.
+    int LastFrameDrawCalls() const { return m_LastDrawCalls; }
+    // Queues a node for teardown at the end of the frame (Node::Destroy does this).
+    void QueueDestroy(Node* node);
+    void QueueComponentCleanup(Node* node);
+    // Registers a component for Start/Update/LateUpdate (Node does this on activation).
+    void RegisterComponent(Component* c);
+    void UnregisterComponent(Component* c);
+
+private:
+    void Frame(double realDt);
+    void PumpEvents();
+    void UpdateComponents(const FrameTime& t);
+    void Layout();
+    void FlushDestroyed();
+    void Sleep(double seconds);
+
+    AppConfig m_Config;
+    bool m_Ok = false;
+    bool m_QuitRequested = false;
+    bool m_QuitNotified = false;
+    bool m_Paused = false;
+    bool m_AudioPaused = false;
+    int m_TargetFrameRate = 60;
+    int m_LastDrawCalls = 0;
+
+    void* m_Window = nullptr;  // SDL_Window
+    bool m_SdlVideoOwned = false;
+    CanvasScaler m_Scaler;
+    std::unique_ptr<RenderBackend> m_Backend;
+    std::unique_ptr<RenderContext> m_Context;
+    std::unique_ptr<SceneRenderer> m_SceneRenderer;
+    std::unique_ptr<engine::Time> m_Time;
+    std::unique_ptr<engine::Input> m_Input;
+    std::unique_ptr<engine::UIInput> m_UIInput;
+    std::unique_ptr<TimerManager> m_Timers;
+    std::unique_ptr<TweenManager> m_Tweens;
+    std::unique_ptr<engine::Audio> m_Audio;
+    std::unique_ptr<Node> m_Root;
+
+    struct Hook {
+        ListenerId id;
+        int order;
+        std::function<void(const FrameTime&)> fn;
+    };
+    std::vector<Hook> m_UpdateHooks;
+    Event<> m_PostRender;
+    ListenerId m_NextHookId = 0;
+
+    std::vector<Component*> m_Components;
+    bool m_ComponentsDirty = false;
+    std::vector<NodeRef> m_DestroyQueueRefs;  // unused slots kept for capacity
+    std::vector<Node*> m_DestroyQueue;
+    std::vector<Node*> m_ComponentCleanup;
+};
+
+}  // namespace engine
