@@ -200,8 +200,7 @@ std::size_t LocalizationComponent::DictionaryCount() const {
 }
 
 void LocalizationComponent::FreeCachedBytes() {
-    m_CachedBytes.clear();
-    m_CachedBytes.shrink_to_fit();
+    std::string().swap(m_CachedBytes);
 }
 
 bool LocalizationComponent::ParseInto(std::string_view text, const std::any& userData,

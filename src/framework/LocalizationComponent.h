@@ -85,7 +85,7 @@ public:
                   ReadMode mode = ReadMode::Merge);
 
     // The buffer that holds a dictionary's bytes while it is parsed.
-    std::size_t CachedBytesSize() const { return m_CachedBytes.capacity(); }
+    std::size_t CachedBytesSize() const { return m_CachedBytes.size(); }
     void FreeCachedBytes();
 
     // Positional formatting: "{n}" (an optional ",width" or ":format" after n is ignored),

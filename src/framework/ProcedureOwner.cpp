@@ -1,8 +1,25 @@
 #include "framework/ProcedureOwner.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+
 #include "framework/ProcedureBase.h"
 
 namespace framework {
+
+namespace {
+
+// "game::ProcedureLaunch" rather than the mangled type name in logs.
+std::string NameOf(std::type_index type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : type.name();
+    std::free(readable);
+    return name;
+}
+
+}  // namespace
 
 ProcedureOwner::ProcedureOwner() = default;
 
@@ -24,7 +41,7 @@ bool ProcedureOwner::Add(std::unique_ptr<ProcedureBase> procedure) {
     }
     const std::type_index type = typeid(*procedure);
     if (Find(type) != nullptr) {
-        engine::Log::Error(std::string("Procedure '") + type.name() + "' is already added.");
+        engine::Log::Error(std::string("Procedure '") + NameOf(type) + "' is already added.");
         return false;
     }
     ProcedureBase* raw = procedure.get();
@@ -40,7 +57,7 @@ bool ProcedureOwner::Start(std::type_index type) {
     }
     ProcedureBase* next = Find(type);
     if (next == nullptr) {
-        engine::Log::Error(std::string("Can not start procedure '") + type.name() +
+        engine::Log::Error(std::string("Can not start procedure '") + NameOf(type) +
                            "' which is not added.");
         return false;
     }
@@ -61,7 +78,7 @@ bool ProcedureOwner::ChangeStateTo(std::type_index type) {
     }
     ProcedureBase* next = Find(type);
     if (next == nullptr) {
-        engine::Log::Error(std::string("Can not change to procedure '") + type.name() +
+        engine::Log::Error(std::string("Can not change to procedure '") + NameOf(type) +
                            "' which is not added.");
         return false;
     }

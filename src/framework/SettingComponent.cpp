@@ -149,8 +149,9 @@ bool SettingComponent::TryLoadFile(const fs::path& file, Json& values, std::stri
     Json doc;
     try {
         doc = Json::parse(text);
-    } catch (const std::exception& e) {
-        reason = std::string("is not valid JSON (") + e.what() + ")";
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's message quotes the file's text; the log gets the position only.
+        reason = "is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")";
         return false;
     }
     if (!doc.is_object() || doc.value("format", std::string()) != kFormat) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -64,11 +65,17 @@ public:
     std::string GetString(std::string_view name, std::string_view defaultValue = {}) const;
     void SetString(std::string_view name, std::string_view value);
 
-    // A record stored as JSON text (nlohmann to_json / from_json of T).
+    // A record stored as JSON text, through the record's nlohmann to_json / from_json
+    // (for ordered_json when it has them, so member order is kept, else for json).
     template <typename T>
     void SetObject(std::string_view name, const T& value) {
-        SetString(name, nlohmann::ordered_json(value).dump(
-                            -1, ' ', false, nlohmann::json::error_handler_t::replace));
+        if constexpr (std::is_constructible_v<nlohmann::ordered_json, const T&>) {
+            SetString(name, nlohmann::ordered_json(value).dump(
+                                -1, ' ', false, nlohmann::json::error_handler_t::replace));
+        } else {
+            SetString(name, nlohmann::json(value).dump(-1, ' ', false,
+                                                       nlohmann::json::error_handler_t::replace));
+        }
     }
     // The record, or nullopt when absent or when its text does not map onto T (warning).
     template <typename T>
@@ -76,7 +83,11 @@ public:
         if (!HasSetting(name)) return std::nullopt;
         const std::string text = GetString(name);
         try {
-            return nlohmann::json::parse(text).get<T>();
+            if constexpr (requires(const nlohmann::ordered_json& j) { j.template get<T>(); }) {
+                return nlohmann::ordered_json::parse(text).get<T>();
+            } else {
+                return nlohmann::json::parse(text).get<T>();
+            }
         } catch (const std::exception& e) {
             engine::Log::Warning("Setting '" + std::string(name) +
                                  "' is not a valid record: " + e.what());

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "framework/SettingComponent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using framework::SettingComponent;
+
+struct Record {
+    std::vector<int> StageList;
+    long long CreateTime = 0;
+    float Progess = 0.0f;
+    NLOHMANN_DEFINE_TYPE_INTRUSIVE(Record, StageList, CreateTime, Progess)
+};
+
+class SettingComponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("pictavo-settings-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path File() const { return folder / "settings.json"; }
+    std::vector<std::string> Aside() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+        }
+        return names;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SettingComponentTest, TypedValuesSurviveSaveAndLoadExactly) {
+    engine::LogCapture log;
+    {
+        SettingComponent store(folder);
+        EXPECT_TRUE(log.Contains("first run"));
+        store.SetBool("Vibrate", true);
+        store.SetInt("Level_3_Like", -12);
+        store.SetFloat("Setting.MusicVolume", 0.7f);
+        store.SetFloat("Tiny", 1.17549435e-38f);
+        store.SetString("Setting.Language", "ChineseSimplified");
+        store.SetObject("PlayerData", Record{{1, 2, 3}, 1700000000123LL, 0.333333343f});
+        ASSERT_TRUE(store.Save());
+    }
+    SettingComponent store(folder);
+    EXPECT_EQ(store.Count(), 6u);
+    EXPECT_TRUE(store.GetBool("Vibrate"));
+    EXPECT_EQ(store.GetInt("Level_3_Like"), -12);
+    EXPECT_EQ(store.GetFloat("Setting.MusicVolume"), 0.7f);
+    EXPECT_EQ(store.GetFloat("Tiny"), 1.17549435e-38f);
+    EXPECT_EQ(store.GetString("Setting.Language"), "ChineseSimplified");
+    auto record = store.GetObject<Record>("PlayerData");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->StageList, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(record->CreateTime, 1700000000123LL);
+    EXPECT_EQ(record->Progess, 0.333333343f);
+    // Defaults for missing values; wrong types answer the default with a warning.
+    EXPECT_TRUE(store.GetBool("Setting.MusicMuted", true));
+    EXPECT_EQ(store.GetInt("Setting.Language", 5), 5);
+    EXPECT_TRUE(log.Contains("Setting 'Setting.Language' is stored as string, not int"));
+    EXPECT_EQ(store.GetFloat("Level_3_Like"), -12.0f);  // an int reads as float
+    EXPECT_FALSE(store.GetObject<Record>("Setting.Language"));
+    EXPECT_TRUE(store.RemoveSetting("Vibrate"));
+    EXPECT_FALSE(store.HasSetting("Vibrate"));
+    store.RemoveAllSettings();
+    EXPECT_EQ(store.Count(), 0u);
+}
+
+TEST_F(SettingComponentTest, SaveKeepsThePreviousGoodCopyAndLeavesNoTemporaryFile) {
+    SettingComponent store(folder);
+    store.SetInt("Count", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(fs::exists(folder / "settings.json.bak"));
+    store.SetInt("Count", 2);
+    ASSERT_TRUE(store.Save());
+    SettingComponent backup(folder, "settings.json.bak");
+    EXPECT_EQ(backup.GetInt("Count"), 1);
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+TEST_F(SettingComponentTest, TornOrCorruptFileIsKeptAsideAndTheLastGoodCopyLoads) {
+    {
+        SettingComponent store(folder);
+        store.SetString("PlayerData", std::string(2000, 'x'));
+        store.SetInt("Count", 1);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("Count", 2);
+        ASSERT_TRUE(store.Save());  // .bak holds Count 1, main Count 2
+    }
+    const std::string good = Read(File());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string flipped = good;
+    flipped[flipped.find("\"Count\":2") + 8] = '7';  // valid JSON, wrong checksum
+    const std::vector<Case> cases = {{"torn", good.substr(0, good.size() / 2)},
+                                     {"empty", ""},
+                                     {"flipped", flipped},
+                                     {"garbage", "\x01\x02 not json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(folder / "settings.json.bak", folder / "keep.bak",
+                      fs::copy_options::overwrite_existing);
+        Write(File(), c.bytes);
+        engine::LogCapture log;
+        SettingComponent store(folder);
+        EXPECT_TRUE(log.Contains("settings.json'")) << "the error names the file";
+        EXPECT_TRUE(log.Contains("kept aside"));
+        EXPECT_EQ(store.GetInt("Count"), 1);  // the last good copy
+        EXPECT_EQ(store.GetString("PlayerData").size(), 2000u);
+        // The next save writes a good main file and leaves the backup alone.
+        store.SetInt("Count", 3);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(SettingComponent(folder).GetInt("Count"), 3);
+        EXPECT_EQ(SettingComponent(folder, "settings.json.bak").GetInt("Count"), 1);
+        fs::copy_file(folder / "keep.bak", folder / "settings.json.bak",
+                      fs::copy_options::overwrite_existing);
+    }
+    EXPECT_EQ(Aside().size(), cases.size());
+}
+
+TEST_F(SettingComponentTest, NoGoodCopyLeavesMemoryAloneAndMissingMainUsesBackup) {
+    fs::create_directories(folder);
+    Write(File(), "{\"format\":\"pictavo-settings\"");
+    engine::LogCapture log;
+    SettingComponent store;
+    store.SetStoragePath(folder);
+    store.SetInt("InMemory", 9);
+    EXPECT_FALSE(store.Load());
+    EXPECT_EQ(store.GetInt("InMemory"), 9);
+    EXPECT_TRUE(log.Contains("No good copy"));
+
+    ASSERT_TRUE(store.Save());
+    store.SetInt("InMemory", 10);
+    ASSERT_TRUE(store.Save());  // .bak = 9
+    fs::remove(File());         // a crash between the two renames of an older writer
+    SettingComponent recovered(folder);
+    EXPECT_EQ(recovered.GetInt("InMemory"), 9);
+    EXPECT_TRUE(log.Contains("last good settings copy"));
+}
+
+}  // namespace
