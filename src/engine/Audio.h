@@ -141,6 +141,7 @@ private:
     bool m_OpenTried = false;
     bool m_OwnsSubsystem = false;
     bool m_AllPaused = false;
+    bool m_FailureLogged = false;
     std::uint64_t m_PlayCounter = 0;
 };
 
