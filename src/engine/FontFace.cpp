@@ -55,7 +55,15 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path, int faceIndex,
     return face;
 }
 
+GlyphCache& FontFace::Glyphs(int pixelSize) {
+    pixelSize = ClampSize(pixelSize);
+    auto& cache = m_GlyphCaches[pixelSize];
+    if (!cache) cache = std::make_unique<GlyphCache>(*this, pixelSize);
+    return *cache;
+}
+
 FontFace::~FontFace() {
+    m_GlyphCaches.clear();
     for (auto& [size, sized] : m_Sizes) {
         if (sized.font != nullptr) TTF_CloseFont(sized.font);
     }

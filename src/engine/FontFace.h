@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/GlyphCache.h"
+
 struct _TTF_Font;
 
 namespace engine {
@@ -51,6 +53,9 @@ public:
 
     static int ClampSize(int pixelSize);
 
+    // The rendered glyphs of this face at `pixelSize`.
+    GlyphCache& Glyphs(int pixelSize);
+
 private:
     FontFace() = default;
     _TTF_Font* Open(int pixelSize) const;
@@ -67,6 +72,7 @@ private:
     std::vector<std::uint8_t> m_Bytes;  // the open fonts read from this buffer
     _TTF_Font* m_Probe = nullptr;       // one small handle for glyph coverage queries
     std::map<int, SizedFace> m_Sizes;
+    std::map<int, std::unique_ptr<GlyphCache>> m_GlyphCaches;
 };
 
 }  // namespace engine
