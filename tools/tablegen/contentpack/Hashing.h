@@ -1,6 +1,6 @@
 #pragma once
-// Checksums of the content-server tree: SHA-256 for every resource file (what a download is
-// verified against) and CRC-32 for the int-typed hash codes of the version documents.
+// Checksums of the content-server tree: CRC-32 (zlib) for every file of the version list and
+// for the int-typed hash codes of the version record, and the gzip form of the list.
 
 #include <cstdint>
 #include <string>
@@ -10,8 +10,8 @@ namespace contentpack {
 
 class Hashing {
 public:
-    // Lower-case hex digest.
-    static std::string Sha256Hex(std::string_view data);
+    // Eight lower-case hex digits, as the version list stores a file's hash.
+    static std::string Crc32Hex(std::string_view data);
     // zlib's CRC-32, reinterpreted as a signed 32-bit number.
     static std::int32_t Crc32(std::string_view data);
     // Deterministic gzip member (no name, time stamp 0) of `data`.

@@ -199,20 +199,7 @@ std::string Packer::VersionListJson() const {
     Json list;
     list["format"] = "pictavo-version-list";
     list["version"] = 1;
-    list["ResourceVersion"] = ResourceVersionName(m_Options.gameVersion, m_Options.resourceVersion);
-    list["InternalResourceVersion"] = m_Options.resourceVersion;
-    list["Platform"] = m_Options.platform;
-    std::map<std::string, std::pair<int, std::int64_t>> groups;
-    for (const auto& entry : m_Entries) {
-        auto& [count, length] = groups[entry.group];
-        ++count;
-        length += entry.length;
-    }
-    list["groups"] = Json::array();
-    for (const auto& [name, totals] : groups) {
-        list["groups"].push_back(
-            {{"name", name}, {"files", totals.first}, {"length", totals.second}});
-    }
+    list["internalResourceVersion"] = m_Options.resourceVersion;
     list["files"] = Json::array();
     for (const auto& entry : m_Entries) {
         list["files"].push_back({{"name", entry.name},
@@ -248,7 +235,7 @@ bool Packer::Run(Diagnostics& diagnostics) {
             return false;
         }
         m_Entries.push_back({name, source.group, static_cast<std::int64_t>(content->size()),
-                             Hashing::Sha256Hex(*content)});
+                             Hashing::Crc32Hex(*content)});
     }
     const std::string list = VersionListJson();
     const std::string zipped = Hashing::Gzip(list);
@@ -290,9 +277,9 @@ bool Packer::Run(Diagnostics& diagnostics) {
     };
     // The server tree keeps resource files under {resource version}/{platform}/; written
     // through the same tree writer by giving it that folder as root.
-    bool ok = WriteTree(ServerResourceFolder(),
-                        {{"version_list.json", list}, {"version_list.json.gz", zipped}}, true,
-                        diagnostics);
+    bool ok =
+        WriteTree(ServerResourceFolder(),
+                  {{"versionlist.json", list}, {"versionlist.json.gz", zipped}}, true, diagnostics);
     const fs::path server = m_Options.contentDir / "server";
     for (const auto& [name, content] : serverExtra) {
         ok &= WriteFileIfChanged(server / name, content, diagnostics);

@@ -33,7 +33,7 @@ struct VersionListEntry {
     std::string name;  // relative asset path
     std::string group;
     std::int64_t length = 0;
-    std::string hash;  // SHA-256, lower-case hex
+    std::string hash;  // CRC-32 of the bytes, eight lower-case hex digits
 };
 
 class Packer {
