@@ -13,6 +13,7 @@
 #include "contentpack/Hashing.h"
 #include "contentpack/Packer.h"
 #include "contentpack/TableSet.h"
+#include "framework/FileHash.h"
 #include "framework/VersionList.h"
 
 namespace {
@@ -190,6 +191,32 @@ TEST(PackNames, PictureGroupsComeFromAtlasNames) {
         ContentLayout::PictureGroup("Assets/GameMain/QKResources/Modules/Common/Atlas/x/y.png"),
         "");
     EXPECT_EQ(ContentLayout::PictureGroup("Assets/GameMain/QKResources/Fonts/a.ttf"), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The tree the build produced, when content is built in this configuration.
+TEST(PackBuiltTree, ServedFilesMatchTheirVersionList) {
+    const fs::path server = fs::path(PICTAVO_CONTENT_DIR) / "server";
+    std::vector<fs::path> lists;
+    for (const auto& name : contentpack::ListFilesRecursive(server)) {
+        if (fs::path(name).filename() == framework::VersionList::kFileName)
+            lists.push_back(server / name);
+    }
+    if (lists.empty()) GTEST_SKIP() << "no packed content in " << server;
+    ASSERT_EQ(lists.size(), 1u) << "one resource version is served";
+    std::string error;
+    const auto list =
+        framework::VersionList::Parse(*contentpack::ReadFile(lists[0]), "versionlist.json", error);
+    ASSERT_TRUE(list) << error;
+    for (const auto& file : list->Files()) {
+        const fs::path path = lists[0].parent_path() / file.name;
+        ASSERT_EQ(static_cast<std::int64_t>(fs::file_size(path)), file.length) << file.name;
+        const auto hash = framework::FileHash::Crc32OfFile(path);
+        EXPECT_EQ(hash, file.hash) << file.name;
+    }
 }
 
 }  // namespace
