@@ -1,0 +1,15 @@
+#pragma once
+#include "picgen/DrawKit.h"
+#include "picgen/SceneObject.h"
+
+namespace picgen {
+
+// Draws animals of the farm, the forest, the sea and the sky, in the object's local frame (anchor
+// at the origin, nominal size).
+class AnimalPainter {
+public:
+    // False when the kind is not one of this painter's.
+    static bool Draw(const DrawKit& k, const SceneObject& o);
+};
+
+}  // namespace picgen

@@ -1,0 +1,96 @@
+#pragma once
+
+namespace picgen {
+
+// Every kind of drawn object a scene can hold. Grounded kinds stand on their anchor point
+// (bottom centre); floating kinds are centred on it.
+enum class ObjectKind {
+    // nature
+    Tree,
+    PineTree,
+    PalmTree,
+    Bush,
+    Flower,
+    Tulip,
+    Sunflower,
+    Mushroom,
+    Rock,
+    Cloud,
+    Sun,
+    Moon,
+    Star,
+    Haystack,
+    Log,
+    Seaweed,
+    Coral,
+    SnowPine,
+    // buildings and street
+    House,
+    Barn,
+    Windmill,
+    Castle,
+    Tower,
+    Lighthouse,
+    StreetLamp,
+    Bench,
+    Birdhouse,
+    Tent,
+    SandCastle,
+    Umbrella,
+    Shop,
+    // vehicles and flying things
+    Car,
+    Bus,
+    Boat,
+    Sailboat,
+    Tractor,
+    Rocket,
+    Ufo,
+    Submarine,
+    Balloon,
+    Kite,
+    // animals
+    Bird,
+    Butterfly,
+    Fish,
+    Jellyfish,
+    Starfish,
+    Crab,
+    Cow,
+    Sheep,
+    Pig,
+    Chicken,
+    Cat,
+    Fox,
+    Owl,
+    Rabbit,
+    Snowman,
+    // home and table
+    Sofa,
+    Lamp,
+    FramedPicture,
+    Clock,
+    PottedPlant,
+    Bookshelf,
+    Chair,
+    Cup,
+    Teapot,
+    Apple,
+    Orange,
+    Cake,
+    Bread,
+    Bottle,
+    Gift,
+    Shell,
+    Window,
+    // space
+    Planet,
+    RingedPlanet,
+    Comet,
+    Satellite,
+    Astronaut,
+};
+
+const char* ToString(ObjectKind kind);
+
+}  // namespace picgen

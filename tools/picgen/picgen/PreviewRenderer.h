@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+#include "picgen/Atlas.h"
+
+namespace picgen {
+
+// Renders a stage atlas the way a content author checks it: the base picture on top,
+// the base with every patch laid in below, each difference outlined and numbered on both.
+class PreviewRenderer {
+public:
+    // False with a reason when the atlas has no base sprite.
+    static bool Render(const Atlas& atlas, Image* out, std::string* error);
+};
+
+}  // namespace picgen
