@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -24,8 +25,113 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kFormat = "pictavo-settings";
 constexpr int kVersion = 1;
 
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t extra = 0;
+        std::uint32_t code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= text.size()) return false;
+        for (std::size_t k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) ||
+                              (extra == 3 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+// JSON string escaping in runs: a large record (the player record) is mostly plain text.
+void AppendJsonString(std::string& out, std::string_view text) {
+    if (!IsValidUtf8(text)) {
+        out +=
+            Json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    out.push_back('"');
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        out.append(text.substr(run, i - run));
+        run = i + 1;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            default: {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                out += escaped;
+            }
+        }
+    }
+    out.append(text.substr(run));
+    out.push_back('"');
+}
+
 std::string DumpValues(const Json& values) {
-    return values.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    std::size_t estimate = 2;
+    for (const auto& item : values.items()) {
+        estimate += item.key().size() + 8;
+        if (item.value().is_string())
+            estimate += item.value().get_ref<const std::string&>().size() + 16;
+    }
+    out.reserve(estimate);
+    out.push_back('{');
+    bool first = true;
+    for (const auto& item : values.items()) {
+        if (!first) out.push_back(',');
+        first = false;
+        AppendJsonString(out, item.key());
+        out.push_back(':');
+        if (item.value().is_string()) {
+            AppendJsonString(out, item.value().get_ref<const std::string&>());
+        } else {
+            out += item.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+    }
+    out.push_back('}');
+    return out;
 }
 
 std::string Crc32Hex(std::string_view text) {
@@ -169,10 +275,20 @@ bool SettingComponent::TryLoadFile(const fs::path& file, Json& values, std::stri
         return false;
     }
     const auto crc = doc.find("crc32");
-    if (crc != doc.end() &&
-        (!crc->is_string() || crc->get<std::string>() != Crc32Hex(DumpValues(*stored)))) {
-        reason = "fails its checksum";
-        return false;
+    if (crc != doc.end()) {
+        // The checksum covers the values exactly as written: from after "values": to the
+        // closing brace of the document.
+        const std::size_t start = text.find("\"values\":");
+        const std::size_t end = text.find_last_of('}');
+        const bool sliceOk =
+            start != std::string::npos && end != std::string::npos && start + 9 <= end;
+        const std::string_view slice =
+            sliceOk ? std::string_view(text).substr(start + 9, end - start - 9)
+                    : std::string_view();
+        if (!crc->is_string() || !sliceOk || crc->get<std::string>() != Crc32Hex(slice)) {
+            reason = "fails its checksum";
+            return false;
+        }
     }
     values = std::move(*stored);
     return true;
