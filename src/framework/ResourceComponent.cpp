@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "framework/AudioClipAsset.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourcePath.h"
 #include "framework/TemplateAsset.h"
@@ -38,6 +39,7 @@ HasAssetResult OnFileSystem(AssetType type) {
 ResourceComponent::ResourceComponent() {
     m_Decoders[AssetType::Text] = &TextAsset::Decode;
     m_Decoders[AssetType::Binary] = &BinaryAsset::Decode;
+    m_Decoders[AssetType::AudioClip] = &AudioClipAsset::Decode;
     m_Decoders[AssetType::Template] = [this](const std::string& name, const fs::path& file) {
         return TemplateAsset::Decode(name, file,
                                      [this](const std::string& n) { return LocateOnDisk(n); });
