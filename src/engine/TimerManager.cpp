@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NodeRef.h"
 #include "engine/TimerOwner.h"
 
 namespace engine {
@@ -55,6 +57,11 @@ TimerManager* TimerManager::FromId(std::uint32_t id) {
 
 TimerManager::Owner TimerManager::OwnedBy(const TimerOwner& owner) {
     return Owner{owner.Key(), owner.AliveCheck()};
+}
+
+TimerManager::Owner TimerManager::OwnedBy(Node& node) {
+    NodeRef ref = node.Ref();
+    return Owner{&node, [ref] { return ref.Get() != nullptr; }};
 }
 
 TimerHandle TimerManager::Once(double seconds, std::function<void()> fn, Clock clock, Owner owner) {

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Node;
 class TimerOwner;
 
 class TimerManager {
@@ -51,6 +52,8 @@ public:
 
     // Owner built from a TimerOwner token.
     static Owner OwnedBy(const TimerOwner& owner);
+    // Owner that is gone once the node is destroyed; the node is the key for CancelAll.
+    static Owner OwnedBy(Node& node);
 
     // Cancels every timer of this owner key; returns how many.
     int CancelAll(const void* ownerKey);
