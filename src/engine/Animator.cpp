@@ -25,6 +25,12 @@ const AnimationClip* Animator::FindClip(const std::string& name) const {
     return it == m_Clips.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Animator::ClipNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, clip] : m_Clips) names.push_back(name);
+    return names;
+}
+
 void Animator::MapTrigger(const std::string& trigger, const std::string& clip) {
     m_Triggers[trigger] = clip;
 }

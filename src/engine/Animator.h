@@ -21,6 +21,7 @@ public:
 
     void AddClip(AnimationClip clip);
     const AnimationClip* FindClip(const std::string& name) const;
+    std::vector<std::string> ClipNames() const;
     // Maps a trigger to a clip; a trigger with no mapping plays the clip of its own name.
     void MapTrigger(const std::string& trigger, const std::string& clip);
     // The clip played when the animator starts.
