@@ -179,6 +179,28 @@ void BM_SettingsSavePlayerRecord10k(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSavePlayerRecord10k)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// What a frame pays when it saves in the background: serializing the values only.
+void BM_SettingsSaveInBackgroundFrameCost(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    const fs::path folder = fs::temp_directory_path() / "pictavo-bench-settings-bg";
+    fs::remove_all(folder);
+    {
+        framework::SettingComponent store(folder);
+        const std::string records[2] = {PlayerRecord(10000, 0), PlayerRecord(10000, 1)};
+        int variant = 0;
+        for (auto _ : state) {
+            variant ^= 1;
+            store.SetString("PlayerData", records[variant]);
+            if (!store.SaveInBackground()) state.SkipWithError("save failed");
+            state.PauseTiming();
+            store.WaitForBackgroundSave();  // the disk time is not the frame's
+            state.ResumeTiming();
+        }
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_SettingsSaveInBackgroundFrameCost)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

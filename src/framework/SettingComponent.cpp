@@ -207,7 +207,75 @@ SettingComponent::SettingComponent(fs::path folder, std::string fileName) {
     Load();
 }
 
+SettingComponent::~SettingComponent() {
+    StopWriter();
+}
+
+void SettingComponent::StopWriter() {
+    if (!m_Writer.joinable()) return;
+    {
+        std::lock_guard lock(m_WriteMutex);
+        m_StopWriter = true;
+    }
+    m_WriteSignal.notify_all();
+    m_Writer.join();  // the writer finishes what is queued first
+    m_StopWriter = false;
+}
+
+void SettingComponent::WriterLoop() {
+    std::unique_lock lock(m_WriteMutex);
+    while (true) {
+        m_WriteSignal.wait(lock, [this] { return m_HasPending || m_StopWriter; });
+        if (!m_HasPending) return;
+        std::string bytes = std::move(m_Pending);
+        m_HasPending = false;
+        m_Writing = true;
+        // The write runs under the lock: it is the only writer of the files and of
+        // m_FileGood, and callers waiting on a synchronous Save simply wait for it.
+        if (WriteAtomically(bytes)) {
+            m_FileGood = true;
+            m_BackgroundFailed = false;
+        } else {
+            m_BackgroundFailed = true;
+        }
+        m_Writing = false;
+        m_WriteDone.notify_all();
+    }
+}
+
+bool SettingComponent::SaveInBackground() {
+    if (m_File.empty()) {
+        engine::Log::Error("Can not save settings: the store has no file path.");
+        return false;
+    }
+    if (!Dirty()) {
+        std::lock_guard lock(m_WriteMutex);
+        std::error_code ec;
+        if (m_FileGood && fs::exists(m_File, ec)) return true;
+    }
+    std::string bytes = Serialize();
+    {
+        std::lock_guard lock(m_WriteMutex);
+        m_Pending = std::move(bytes);
+        m_HasPending = true;
+    }
+    m_Dirty = false;
+    if (!m_Writer.joinable()) m_Writer = std::thread([this] { WriterLoop(); });
+    m_WriteSignal.notify_one();
+    return true;
+}
+
+void SettingComponent::WaitForBackgroundSave() {
+    std::unique_lock lock(m_WriteMutex);
+    m_WriteDone.wait(lock, [this] { return !m_HasPending && !m_Writing; });
+}
+
+bool SettingComponent::Dirty() const {
+    return m_Dirty || m_BackgroundFailed.load();
+}
+
 void SettingComponent::SetStoragePath(fs::path folder, std::string fileName) {
+    WaitForBackgroundSave();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
     if (ec)
@@ -218,7 +286,8 @@ void SettingComponent::SetStoragePath(fs::path folder, std::string fileName) {
 }
 
 void SettingComponent::Shutdown() {
-    if (m_Dirty && !m_File.empty()) Save();
+    if (Dirty() && !m_File.empty()) Save();
+    StopWriter();
     m_Values = Json::object();
     m_Dirty = false;
 }
@@ -311,6 +380,7 @@ void SettingComponent::KeepAside(const fs::path& file) const {
 }
 
 bool SettingComponent::Load() {
+    WaitForBackgroundSave();
     if (m_File.empty()) {
         engine::Log::Error("Settings store has no file path.");
         return false;
@@ -394,10 +464,18 @@ bool SettingComponent::Save() {
         engine::Log::Error("Can not save settings: the store has no file path.");
         return false;
     }
+    std::string bytes;
+    const bool dirty = Dirty();
+    if (dirty) bytes = Serialize();
+    // Waits for a background write under way; the files have one writer at a time.
+    std::unique_lock lock(m_WriteMutex);
+    m_WriteDone.wait(lock, [this] { return !m_HasPending && !m_Writing; });
     std::error_code ec;
-    if (!m_Dirty && m_FileGood && fs::exists(m_File, ec)) return true;
-    if (!WriteAtomically(Serialize())) return false;
+    if (!dirty && m_FileGood && fs::exists(m_File, ec)) return true;
+    if (!dirty) bytes = Serialize();
+    if (!WriteAtomically(bytes)) return false;
     m_Dirty = false;
+    m_BackgroundFailed = false;
     m_FileGood = true;
     return true;
 }

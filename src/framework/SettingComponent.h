@@ -6,11 +6,15 @@
 // or corrupt file, keeps it aside as "<name>.corrupt-<timestamp>" and falls back to the
 // last good copy; good data is never overwritten by bad.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -26,6 +30,9 @@ public:
     static constexpr const char* kDefaultFileName = "settings.json";
 
     SettingComponent() = default;
+    ~SettingComponent() override;
+    SettingComponent(const SettingComponent&) = delete;
+    SettingComponent& operator=(const SettingComponent&) = delete;
     // Uses `folder`/`fileName` and loads it at once.
     explicit SettingComponent(std::filesystem::path folder,
                               std::string fileName = kDefaultFileName);
@@ -45,8 +52,15 @@ public:
     // Writes every value to disk (atomically, flushed). False, with an error log, when the
     // file could not be written; the previous file is then left untouched.
     bool Save();
+    // Like Save, but only the values are serialized on the calling thread; the file is
+    // written and flushed by a writer thread, so a frame does not wait for the disk. Saves
+    // queued faster than the disk writes collapse into the newest. A failed background
+    // write logs an error and marks the store dirty again.
+    bool SaveInBackground();
+    // Blocks until the writer thread has written everything queued so far.
+    void WaitForBackgroundSave();
     // Whether values changed since the last Load or Save.
-    bool Dirty() const { return m_Dirty; }
+    bool Dirty() const;
 
     std::size_t Count() const { return m_Values.size(); }
     std::vector<std::string> GetAllSettingNames() const;
@@ -105,6 +119,8 @@ private:
                      std::string& reason) const;
     void KeepAside(const std::filesystem::path& file) const;
     bool WriteAtomically(const std::string& bytes);
+    void WriterLoop();
+    void StopWriter();
 
     std::filesystem::path m_File;
     nlohmann::ordered_json m_Values = nlohmann::ordered_json::object();
@@ -112,6 +128,18 @@ private:
     // Whether the file on disk is one this store wrote or loaded as good: only such a file
     // becomes the backup copy.
     bool m_FileGood = false;
+
+    // Background writer: the newest serialized values wait in m_Pending; m_FileGood and the
+    // files are touched only under m_WriteMutex once the writer exists.
+    std::thread m_Writer;
+    std::mutex m_WriteMutex;
+    std::condition_variable m_WriteSignal;
+    std::condition_variable m_WriteDone;
+    std::string m_Pending;
+    bool m_HasPending = false;
+    bool m_Writing = false;
+    bool m_StopWriter = false;
+    std::atomic<bool> m_BackgroundFailed{false};
 };
 
 }  // namespace framework

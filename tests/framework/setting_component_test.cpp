@@ -164,4 +164,27 @@ TEST_F(SettingComponentTest, NoGoodCopyLeavesMemoryAloneAndMissingMainUsesBackup
     EXPECT_TRUE(log.Contains("last good settings copy"));
 }
 
+TEST_F(SettingComponentTest, BackgroundSavesCollapseAndInterleaveWithSynchronousSaves) {
+    {
+        SettingComponent store(folder);
+        for (int i = 1; i <= 50; ++i) {
+            store.SetInt("Count", i);
+            ASSERT_TRUE(store.SaveInBackground());
+        }
+        EXPECT_FALSE(store.Dirty());
+        store.SetString("Setting.Language", "Russian");
+        ASSERT_TRUE(store.Save());  // waits for the writer, then writes itself
+        store.SetInt("Count", 51);
+        ASSERT_TRUE(store.SaveInBackground());
+        store.WaitForBackgroundSave();
+        EXPECT_EQ(SettingComponent(folder).GetInt("Count"), 51);
+        store.SetInt("Count", 52);
+        store.SaveInBackground();
+    }  // destruction finishes the queued write
+    SettingComponent reloaded(folder);
+    EXPECT_EQ(reloaded.GetInt("Count"), 52);
+    EXPECT_EQ(reloaded.GetString("Setting.Language"), "Russian");
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
 }  // namespace
