@@ -427,9 +427,11 @@ void Audio::PauseAll() {
     if (m_AllPaused) return;
     m_AllPaused = true;
     for (auto& v : m_Voices) {
-        if (v.paused) continue;
+        // Individually paused sounds are held too, so resuming one keeps it quiet until
+        // the application comes back.
+        const bool wasHeld = v.paused;
         v.pausedByAll = true;
-        if (m_DeviceOpen) v.music ? Mix_PauseMusic() : Mix_Pause(v.channel);
+        if (!wasHeld && m_DeviceOpen) v.music ? Mix_PauseMusic() : Mix_Pause(v.channel);
     }
 }
 
