@@ -163,6 +163,13 @@ std::vector<size_t> Select(const std::vector<Candidate>& cands, int count, int m
                                cands[i].diff.rect.CenterY() - cands[j].diff.rect.CenterY()));
             }
             if (!free) continue;
+            // Variety: the same kind of change or of object again scores lower.
+            int repeats = 0;
+            for (size_t j : chosen) {
+                repeats += cands[j].diff.kind == cands[i].diff.kind;
+                repeats += cands[j].diff.after.kind == cands[i].diff.after.kind;
+            }
+            nearest -= 70.0 * repeats;
             // Smaller rectangles score a little higher: they leave room for the rest.
             double score = nearest + jitter[i] -
                            std::sqrt(static_cast<double>(cands[i].diff.rect.Area())) * 0.3;
