@@ -1,6 +1,6 @@
 #pragma once
 // The game's entry: the framework accessors of GameEntryBase plus the game's own
-// components (built-in data, the analytics front object, the waiting overlay) and the
+// components (built-in data, the analytics front object) and the
 // process-level pause and quit listeners.
 
 #include "engine/Event.h"
@@ -11,7 +11,6 @@ namespace game {
 class AnalyticsBase;
 class BuiltinDataComponent;
 class BuiltinDataComponentGame;
-class LoadingWaitForm;
 class PlatformComponent;
 
 class GameEntry : public GameEntryBase {
@@ -24,7 +23,6 @@ public:
     static BuiltinDataComponent& BuiltinData();
     static BuiltinDataComponentGame& BuiltinDataGame();
     static AnalyticsBase* Analytics() { return s_Analytics; }
-    static LoadingWaitForm* GetLoadingWaitForm() { return s_LoadingWaitForm; }
     static engine::RectTransform* UIRootRectTransform() { return s_UIRootRectTransform; }
     static engine::Node* ScreenshotRoot() { return s_ScreenshotRoot; }
 
@@ -32,7 +30,6 @@ public:
     static void SetBuiltinData(BuiltinDataComponent* data) { s_BuiltinData = data; }
     static void SetBuiltinDataGame(BuiltinDataComponentGame* data) { s_BuiltinDataGame = data; }
     static void SetAnalytics(AnalyticsBase* analytics) { s_Analytics = analytics; }
-    static void SetLoadingWaitForm(LoadingWaitForm* form) { s_LoadingWaitForm = form; }
     static void SetUIRootRectTransform(engine::RectTransform* rect) { s_UIRootRectTransform = rect; }
     static void SetScreenshotRoot(engine::Node* node) { s_ScreenshotRoot = node; }
 
@@ -48,7 +45,6 @@ private:
     static inline BuiltinDataComponent* s_BuiltinData = nullptr;
     static inline BuiltinDataComponentGame* s_BuiltinDataGame = nullptr;
     static inline AnalyticsBase* s_Analytics = nullptr;
-    static inline LoadingWaitForm* s_LoadingWaitForm = nullptr;
     static inline engine::RectTransform* s_UIRootRectTransform = nullptr;
     static inline engine::Node* s_ScreenshotRoot = nullptr;
 };
