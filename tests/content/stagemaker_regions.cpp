@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-
 #include "picgen/RegionFinder.h"
 
 namespace {
