@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/CanvasScaler.h"
@@ -122,9 +123,9 @@ public:
     void SetClearColor(Color c) { m_Config.clearColor = c; }
 
     // --- test helpers ----------------------------------------------------------------------
-    // Queues a press and release at a canvas point (processed over the next two frames).
+    // Presses and releases at a canvas point, stepping the two frames that takes.
     void Tap(Vec2 canvasPoint, int pointerId = 0);
-    // Queues a press at `from`, moves in `steps` frames to `to`, and a release.
+    // Presses at `from`, moves to `to` over `steps` frames and releases, stepping frames.
     void Drag(Vec2 canvasFrom, Vec2 canvasTo, int steps = 8, int pointerId = 0);
 
     // --- device services -------------------------------------------------------------------
@@ -143,13 +144,21 @@ public:
     // Queues a node for teardown at the end of the frame (Node::Destroy does this).
     void QueueDestroy(Node* node);
     void QueueComponentCleanup(Node* node);
+    // A node is being deleted: drop it from the queues.
+    void ForgetNode(Node* node);
     // Registers a component for Start/Update/LateUpdate (Node does this on activation).
     void RegisterComponent(Component* c);
     void UnregisterComponent(Component* c);
 
 private:
-    void Frame(double realDt);
+    void Frame(double realDt, bool stepped);
     void PumpEvents();
+    void HandleEvent(const void* sdlEvent);
+    bool CreateRenderer();
+    void DestroyRenderer();
+    Vec2 WindowPointToScreen(float x, float y) const;
+    int FingerSlot(std::int64_t sdlFinger, bool create);
+    void ApplyScreenSize(int width, int height);
     void UpdateComponents(const FrameTime& t);
     void Layout();
     void FlushDestroyed();
@@ -164,8 +173,12 @@ private:
     int m_TargetFrameRate = 60;
     int m_LastDrawCalls = 0;
 
-    void* m_Window = nullptr;  // SDL_Window
+    void* m_Window = nullptr;    // SDL_Window, none when headless
+    void* m_Renderer = nullptr;  // SDL_Renderer
+    void* m_Surface = nullptr;   // SDL_Surface the headless renderer draws into
     bool m_SdlVideoOwned = false;
+    bool m_PauseAudioHeld = false;  // audio paused because the app is in the background
+    std::vector<std::pair<std::int64_t, int>> m_FingerIds;  // SDL finger -> finger id
     CanvasScaler m_Scaler;
     std::unique_ptr<RenderBackend> m_Backend;
     std::unique_ptr<RenderContext> m_Context;
@@ -189,8 +202,8 @@ private:
 
     std::vector<Component*> m_Components;
     bool m_ComponentsDirty = false;
-    std::vector<NodeRef> m_DestroyQueueRefs;  // unused slots kept for capacity
     std::vector<Node*> m_DestroyQueue;
+    std::vector<Node*> m_DestroyWork;
     std::vector<Node*> m_ComponentCleanup;
 };
 

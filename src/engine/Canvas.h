@@ -24,6 +24,11 @@ public:
     // order of the layer it draws in.
     int EffectiveSortingOrder() const;
 
+protected:
+    // Whether the node is a root canvas changes where it is laid out.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     int m_SortingOrder = 0;
     bool m_OverrideSorting = false;

@@ -5,6 +5,8 @@
 // while active, OnDestroy once), may draw itself, and may be a raycast target. Pointer
 // events arrive through the handler interfaces of PointerHandlers.h.
 
+#include <cstddef>
+
 #include "engine/FrameTime.h"
 #include "engine/Math.h"
 #include "engine/NodeRef.h"
@@ -39,8 +41,8 @@ public:
     // matrix). Called before the node's children; DrawAfterChildren after them.
     virtual void Draw(RenderContext& ctx) { (void)ctx; }
     virtual void DrawAfterChildren(RenderContext& ctx) { (void)ctx; }
-    // True when the node's children (and this node's later components) are clipped to
-    // this node's rectangle, for drawing and for raycasts (scroll view masks).
+    // True when the node's children are clipped to this node's rectangle (its world
+    // bounds), for drawing and for raycasts (scroll view masks).
     virtual bool ClipsChildren() const { return false; }
 
     // Whether pointer raycasts can hit this component, and the per-graphic hit test in the
@@ -60,6 +62,8 @@ protected:
 private:
     friend class Node;
     friend class App;
+    friend class SceneRenderer;
+    friend class UIInput;
 
     Node* m_Node = nullptr;
     bool m_Enabled = true;
@@ -67,7 +71,9 @@ private:
     bool m_EnabledCalled = false;  // OnEnable delivered without a matching OnDisable
     bool m_Started = false;
     bool m_Destroyed = false;
+    bool m_DestroyCalled = false;
     bool m_Registered = false;
+    std::size_t m_UpdateSlot = 0;  // index in the app's update list while registered
 };
 
 }  // namespace engine

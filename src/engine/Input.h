@@ -78,8 +78,8 @@ public:
     const std::vector<Touch>& Touches() const { return m_Touches; }
     bool MultiTouchEnabled() const { return m_MultiTouch; }
     void SetMultiTouchEnabled(bool enabled);
-    // Every finger down this frame regardless of the multi-touch switch, real ones only
-    // (what pointer events are made from).
+    // The real fingers that count this frame (the multi-touch switch applies, synthetic
+    // pinch fingers are left out): what pointer events are made from.
     const std::vector<Touch>& Pointers() const { return m_Pointers; }
 
     // --- mouse -------------------------------------------------------------------------
@@ -122,12 +122,14 @@ public:
     void CancelAll();
 
     // --- frame driving (the app) ---------------------------------------------------------
-    // Applies queued events: updates touches, phases and key states for this frame.
-    // `unscaledTime` stamps the wheel pinch so it ends after a short idle.
+    // Applies queued events: updates fingers, phases and key states for this frame.
     void BeginFrame(double unscaledTime);
-    // True when the last wheel event of this frame went to a scrollable widget; the app's
-    // raycaster sets it so the wheel does not also pinch.
+    // The wheel of this frame went to a scrollable widget, so it does not also pinch (the
+    // pointer-event pass calls this between BeginFrame and ResolvePinch).
     void ClaimWheel() { m_WheelClaimed = true; }
+    // Adds the synthetic pinch fingers of the wheel and Ctrl+drag to the touches.
+    // `unscaledTime` lets a wheel pinch end after a short idle.
+    void ResolvePinch(double unscaledTime);
 
 private:
     enum class RawKind : std::uint8_t {
@@ -150,21 +152,21 @@ private:
         std::string text;
     };
     struct Finger {
-        int id;
+        int id = 0;
         Vec2 position;
         Vec2 previous;
         Vec2 pressPosition;
-        bool began;
-        bool ended;
-        bool canceled;
+        bool began = false;
+        bool ended = false;
+        bool canceled = false;
+        bool ignored = false;  // went down while another finger counted, multi-touch off
     };
 
     void Push(RawEvent e);
     bool Apply(const RawEvent& e);
     Finger* FindFinger(int id);
-    void UpdateWheelPinch(double unscaledTime);
-    void UpdateCtrlPinch();
-    void BuildTouches();
+    void BuildPointers();
+    void AddPinchTouches(bool began, bool ended, Vec2 center, float radius, float prevRadius);
 
     std::vector<RawEvent> m_Queue;
     std::vector<RawEvent> m_Carry;

@@ -161,6 +161,8 @@ private:
     void MarkDestroyed();
     void TearDown();
     void RemoveDestroyedComponents();
+    static void AwakeComponent(Component& c);
+    static void FinalizeComponent(Component& c);
 
     std::string m_Name;
     Node* m_Parent = nullptr;

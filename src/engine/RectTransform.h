@@ -94,6 +94,9 @@ public:
 
     // Layout bookkeeping: marks this node and everything below it for recomputation.
     void MarkDirty();
+    // Marks this node and every node below it, even when this one is already marked (a
+    // node that just moved into a new parent).
+    void MarkSubtreeDirty();
     bool IsDirty() const { return m_Dirty; }
     // Counts recomputations; tests use it to check that unchanged layouts cost nothing.
     static unsigned long long RecomputeCount();

@@ -29,8 +29,9 @@ public:
     float MaximumDeltaTime() const { return m_MaxDelta; }
     void SetMaximumDeltaTime(float seconds);
 
-    // Starts a new frame that lasted `unscaledSeconds` of real time.
-    void Advance(double unscaledSeconds);
+    // Starts a new frame that lasted `unscaledSeconds` of real time. Stepped (virtual)
+    // frames pass `clampGameStep` false: a test that steps 11 seconds means 11 seconds.
+    void Advance(double unscaledSeconds, bool clampGameStep = true);
     void Reset();
 
 private:

@@ -56,12 +56,13 @@ private:
     Tracked* Find(int id);
     void Press(Node& root, Tracked& t, double unscaledTime);
     void Move(Node& root, Tracked& t);
-    void Release(Node& root, Tracked& t, bool canceled);
+    void Release(Node& root, Tracked& t, bool canceled, double unscaledTime);
     void Hover(Node& root, Input& input, const CanvasScaler& scaler);
     void Scroll(Node& root, Input& input, const CanvasScaler& scaler);
 
     std::vector<Tracked> m_Pointers;
     PointerEventData m_Hover;
+    NodeRef m_HoverTarget;
     float m_DragThreshold = 20.0f;
     float m_MultiClickTime = 0.3f;
     NodeRef m_LastClickNode;

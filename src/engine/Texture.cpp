@@ -1,0 +1,77 @@
+#include "engine/Texture.h"
+
+#include <cstring>
+
+#include "engine/Log.h"
+#include "engine/RenderBackend.h"
+#include "engine/TextureData.h"
+
+namespace engine {
+
+Texture::Data::~Data() {
+    if (backend) backend->Release(*this);
+}
+
+Texture Texture::FromPixels(PixelBuffer pixels, TextureFilter filter) {
+    if (pixels.Empty() ||
+        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
+        Log::Error("Texture: pixel buffer is empty or its size does not match");
+        return {};
+    }
+    Texture t;
+    t.m_Data = std::make_shared<Data>();
+    t.m_Data->pixels = std::move(pixels);
+    t.m_Data->filter = filter;
+    return t;
+}
+
+Texture Texture::FromPixels(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
+    if (width <= 0 || height <= 0 || !rgba) {
+        Log::Error("Texture: invalid pixel data");
+        return {};
+    }
+    PixelBuffer p(width, height);
+    std::memcpy(p.rgba.data(), rgba, p.rgba.size());
+    return FromPixels(std::move(p), filter);
+}
+
+Texture Texture::FromFile(const std::string& path, TextureFilter filter) {
+    PixelBuffer p = PixelBuffer::LoadPng(path);
+    if (p.Empty()) return {};
+    return FromPixels(std::move(p), filter);
+}
+
+Texture Texture::FromBytes(const std::uint8_t* data, std::size_t size, TextureFilter filter) {
+    PixelBuffer p = PixelBuffer::DecodePng(data, size);
+    if (p.Empty()) return {};
+    return FromPixels(std::move(p), filter);
+}
+
+int Texture::Width() const {
+    return m_Data ? m_Data->pixels.width : 0;
+}
+int Texture::Height() const {
+    return m_Data ? m_Data->pixels.height : 0;
+}
+TextureFilter Texture::Filter() const {
+    return m_Data ? m_Data->filter : TextureFilter::Linear;
+}
+
+void Texture::SetFilter(TextureFilter filter) {
+    if (!m_Data || m_Data->filter == filter) return;
+    m_Data->filter = filter;
+    m_Data->dirty = true;
+}
+
+const PixelBuffer& Texture::Pixels() const {
+    static const PixelBuffer kEmpty;
+    return m_Data ? m_Data->pixels : kEmpty;
+}
+
+void Texture::Update(PixelBuffer pixels) {
+    if (!m_Data || pixels.Empty()) return;
+    m_Data->pixels = std::move(pixels);
+    m_Data->dirty = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Engine internal: the image a Texture handle shares, and the renderer copy of it.
+
+#include "engine/PixelBuffer.h"
+#include "engine/Texture.h"
+
+struct SDL_Texture;
+
+namespace engine {
+
+class RenderBackend;
+
+struct Texture::Data {
+    PixelBuffer pixels;
+    TextureFilter filter = TextureFilter::Linear;
+    // The uploaded copy, owned by `backend`, which clears it when it goes away first.
+    SDL_Texture* gpu = nullptr;
+    RenderBackend* backend = nullptr;
+    bool dirty = true;
+
+    Data() = default;
+    Data(const Data&) = delete;
+    Data& operator=(const Data&) = delete;
+    ~Data();
+};
+
+}  // namespace engine
