@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -61,51 +62,57 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-// JSON string escaping in runs: a large record (the player record) is mostly plain text.
+// The JSON escape of each byte: 0 none, a letter for the two-character forms, 'u' for
+// \u00XX.
+constexpr std::array<char, 256> MakeEscapeTable() {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c) table[c] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}
+constexpr auto kEscape = MakeEscapeTable();
+
+// Escapes in two passes (measure, then fill one buffer): a large record such as the
+// player record is saved often and is mostly plain text.
 void AppendJsonString(std::string& out, std::string_view text) {
     if (!IsValidUtf8(text)) {
         out +=
             Json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return;
     }
-    out.push_back('"');
-    std::size_t run = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c != '"' && c != '\\') continue;
-        out.append(text.substr(run, i - run));
-        run = i + 1;
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default: {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            }
+    std::size_t length = text.size() + 2;
+    for (unsigned char c : text) {
+        const char e = kEscape[c];
+        if (e != 0) length += e == 'u' ? 5 : 1;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char* p = out.data() + start;
+    *p++ = '"';
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (unsigned char c : text) {
+        const char e = kEscape[c];
+        if (e == 0) {
+            *p++ = static_cast<char>(c);
+        } else if (e == 'u') {
+            *p++ = '\\';
+            *p++ = 'u';
+            *p++ = '0';
+            *p++ = '0';
+            *p++ = kHex[c >> 4];
+            *p++ = kHex[c & 15];
+        } else {
+            *p++ = '\\';
+            *p++ = e;
         }
     }
-    out.append(text.substr(run));
-    out.push_back('"');
+    *p = '"';
 }
 
 std::string DumpValues(const Json& values) {
