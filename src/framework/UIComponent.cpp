@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/TemplateLoader.h"
 #include "framework/CloseUIFormCompleteEventArgs.h"
 #include "framework/OpenUIFormFailureEventArgs.h"
 #include "framework/OpenUIFormSuccessEventArgs.h"
@@ -12,7 +13,14 @@
 namespace framework {
 
 UIComponent::UIComponent(ResourceComponent& resources, EventSystem& events)
-    : m_Resources(resources), m_Events(events) {}
+    : m_Resources(resources), m_Events(events) {
+    m_Instantiator = [](const engine::Template& tmpl, engine::Node& parent,
+                        std::string& error) -> engine::Node* {
+        auto result = engine::TemplateLoader::Instantiate(tmpl, parent);
+        if (!result) error = result.error;
+        return result.node;
+    };
+}
 
 UIComponent::~UIComponent() {
     Shutdown();
