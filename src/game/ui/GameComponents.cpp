@@ -1,0 +1,28 @@
+#include "game/ui/GameComponents.h"
+
+#include "engine/ComponentFactory.h"
+#include "engine/Node.h"
+#include "engine/TemplateFields.h"
+#include "game/ui/UILocalization.h"
+
+namespace game {
+
+void GameComponents::Register() {
+    engine::ComponentFactory::Register(
+        "UILocalization", [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
+            const auto key = fields.String("key");
+            if (!key || key->empty()) {
+                fields.Fail("key", "a localized text needs its text key");
+                return false;
+            }
+            node.AddComponent<UILocalization>(*key);
+            return fields.Finish();
+        });
+    engine::ComponentFactory::Register(
+        "LanguageNowReload", [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
+            node.AddComponent<LanguageNowReload>();
+            return fields.Finish();
+        });
+}
+
+}  // namespace game
