@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/TimerManager.h"
 #include "framework/EventSystem.h"
+#include "framework/FrameworkCore.h"
 #include "framework/LoadDictionaryFailureEventArgs.h"
 #include "framework/LoadDictionarySuccessEventArgs.h"
 #include "framework/LocalizationComponent.h"
