@@ -5,11 +5,13 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "framework/AtlasAsset.h"
 #include "framework/AudioClipAsset.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourcePath.h"
 #include "framework/TemplateAsset.h"
 #include "framework/TextAsset.h"
+#include "framework/TextureAsset.h"
 
 namespace framework {
 
@@ -40,6 +42,8 @@ ResourceComponent::ResourceComponent() {
     m_Decoders[AssetType::Text] = &TextAsset::Decode;
     m_Decoders[AssetType::Binary] = &BinaryAsset::Decode;
     m_Decoders[AssetType::AudioClip] = &AudioClipAsset::Decode;
+    m_Decoders[AssetType::SpriteAtlas] = &AtlasAsset::Decode;
+    m_Decoders[AssetType::Texture] = &TextureAsset::Decode;
     m_Decoders[AssetType::Template] = [this](const std::string& name, const fs::path& file) {
         return TemplateAsset::Decode(name, file,
                                      [this](const std::string& n) { return LocateOnDisk(n); });

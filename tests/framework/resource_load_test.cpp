@@ -8,10 +8,13 @@
 
 #include "engine/FrameTime.h"
 #include "engine/Log.h"
+#include "engine/PixelBuffer.h"
+#include "framework/AtlasAsset.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourceComponent.h"
 #include "framework/TemplateAsset.h"
 #include "framework/TextAsset.h"
+#include "framework/TextureAsset.h"
 #include "resource_test_tree.h"
 
 using framework::AssetType;
@@ -246,4 +249,46 @@ TEST_F(ResourceLoad, TemplatesResolveIncludesInsideTheResourceRoots) {
     EXPECT_EQ(tmpl->Logic(), "HomeForm");
     EXPECT_FALSE(rec.calls[1].success);
     EXPECT_EQ(rec.calls[1].status, LoadResourceStatus::AssetError);
+}
+
+TEST_F(ResourceLoad, AtlasesAndTexturesDecodeOffTheMainThreadAndCheckTheirPages) {
+    engine::PixelBuffer page(64, 32);
+    page.Fill(engine::Color{1.0f, 0.0f, 0.0f, 1.0f});
+    std::filesystem::create_directories((tree.shipped / kStage).parent_path());
+    const auto pagePath = (tree.shipped / kStage).parent_path() / "GameStage_12.png";
+    ASSERT_TRUE(page.SavePng(pagePath.string()));
+    tree.Ship(kStage, R"({"format":"pictavo-atlas","version":1,"page":"GameStage_12.png",
+        "width":64,"height":32,"sprites":[{"name":"12_bg_stage","rect":[0,0,40,32]},
+        {"name":"12_fg_stage_1","rect":[40,0,24,16],"picture":[10,10,24,16]}]})");
+    const std::string badAtlas =
+        "Assets/GameMain/QKResources/Modules/GameStage/Atlas/GameStage_13.atlas";
+    tree.Ship(badAtlas, R"({"format":"pictavo-atlas","version":1,"page":"GameStage_13.png",
+        "width":64,"height":32,"sprites":[]})");
+    tree.Ship("Assets/GameMain/QKResources/Modules/GameStage/Atlas/GameStage_13.png", "not a png");
+
+    ResourceComponent threaded;
+    threaded.Init(tree.shipped, tree.cache, 1);
+    engine::Log::SetConsoleEnabled(false);
+    threaded.LoadAsset(kStage, AssetType::SpriteAtlas, 1, rec.Callbacks(), 0);
+    threaded.LoadAsset(pagePath.lexically_relative(tree.shipped).generic_string(),
+                       AssetType::Texture, 0, rec.Callbacks(), 1);
+    threaded.LoadAsset(badAtlas, AssetType::SpriteAtlas, 0, rec.Callbacks(), 2);
+    threaded.Update(frame);
+    ASSERT_TRUE(threaded.WaitForLoaders(std::chrono::seconds(20)));
+    threaded.Update(frame);
+    engine::Log::SetConsoleEnabled(true);
+
+    ASSERT_EQ(rec.calls.size(), 3u);
+    std::map<int, Recorder::Call> byTag;
+    for (const auto& c : rec.calls) byTag[c.tag] = c;
+    ASSERT_TRUE(byTag[0].success) << byTag[0].error;
+    const auto* atlas = byTag[0].loaded->As<framework::AtlasAsset>();
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->Atlas()->Name(), "GameStage_12");
+    ASSERT_NE(atlas->Atlas()->GetSprite("12_fg_stage_1"), nullptr);
+    EXPECT_TRUE(atlas->Atlas()->GetSprite("12_fg_stage_1")->pictureRect.has_value());
+    ASSERT_TRUE(byTag[1].success) << byTag[1].error;
+    EXPECT_EQ(byTag[1].loaded->As<framework::TextureAsset>()->GetTexture().Width(), 64);
+    EXPECT_FALSE(byTag[2].success);
+    EXPECT_EQ(byTag[2].status, LoadResourceStatus::AssetError);
 }
