@@ -121,7 +121,7 @@ void ResourceComponent::Shutdown() {
     }
     m_Loaded.clear();
     m_VersionList.reset();
-    m_PendingCompletions.clear();
+    m_Deferred.clear();
     if (m_Updater) m_Updater->Shutdown();
 }
 
@@ -278,12 +278,10 @@ bool ResourceComponent::WaitForLoaders(std::chrono::milliseconds timeout) {
 
 void ResourceComponent::Update(const engine::FrameTime& frame) {
     if (m_Updater) m_Updater->Update(frame);
-    if (!m_PendingCompletions.empty()) {
-        auto completions = std::move(m_PendingCompletions);
-        m_PendingCompletions.clear();
-        for (auto& c : completions) {
-            if (c.callbacks.complete) c.callbacks.complete(c.group, c.result);
-        }
+    if (!m_Deferred.empty()) {
+        auto deferred = std::move(m_Deferred);
+        m_Deferred.clear();
+        for (auto& call : deferred) call();
     }
     if (m_Loading.empty() && m_Deliveries.empty()) return;
     DeliverQueued();
@@ -521,23 +519,47 @@ void ResourceComponent::SetResourceUpdater(std::unique_ptr<ResourceUpdater> upda
 
 void ResourceComponent::UpdateResourceGroup(const std::string& groupName,
                                             UpdateResourceGroupCallbacks callbacks) {
+    auto complete = [this, &groupName, &callbacks](bool result) {
+        Defer([groupName, done = std::move(callbacks.complete), result] {
+            if (done) done(groupName, result);
+        });
+    };
     if (!HasResourceGroup(groupName)) {
         engine::Log::Warning("Can not update resource group '" + groupName +
                              "': the version list has no such group.");
-        m_PendingCompletions.push_back({groupName, false, std::move(callbacks)});
+        complete(false);
         return;
     }
     if (m_PackageMode || IsResourceGroupReady(groupName)) {
-        m_PendingCompletions.push_back({groupName, true, std::move(callbacks)});
+        complete(true);
         return;
     }
     if (!m_Updater) {
         engine::Log::Warning("Can not update resource group '" + groupName +
                              "': no resource updater is installed.");
-        m_PendingCompletions.push_back({groupName, false, std::move(callbacks)});
+        complete(false);
         return;
     }
     m_Updater->UpdateResourceGroup(groupName, std::move(callbacks));
+}
+
+void ResourceComponent::InitResources(std::function<void()> done) {
+    if (!m_PackageMode) LoadLocalVersionList();
+    Defer([done = std::move(done)] {
+        if (done) done();
+    });
+}
+
+void ResourceComponent::UpdateVersionList(const VersionListInfo& info,
+                                          UpdateVersionListCallbacks callbacks) {
+    if (m_Updater) {
+        m_Updater->UpdateVersionList(info, std::move(callbacks));
+        return;
+    }
+    engine::Log::Warning("Can not update the version list: no resource updater is installed.");
+    Defer([uri = m_UpdatePrefixUri, failure = std::move(callbacks.failure)] {
+        if (failure) failure(uri, "no resource updater is installed");
+    });
 }
 
 }  // namespace framework

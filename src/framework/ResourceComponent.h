@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -135,6 +136,11 @@ public:
     // Base address of the content-server folder the downloader fetches from.
     void SetUpdatePrefixUri(std::string uri) { m_UpdatePrefixUri = std::move(uri); }
     const std::string& UpdatePrefixUri() const { return m_UpdatePrefixUri; }
+    // Reads the local version list (cache, else shipped) and calls `done` on the next
+    // Update; in package mode nothing is read.
+    void InitResources(std::function<void()> done);
+    // Has the downloader fetch the version list; without one it fails on the next Update.
+    void UpdateVersionList(const VersionListInfo& info, UpdateVersionListCallbacks callbacks);
     // Brings a group up to date. A group already ready completes (true) on the next Update;
     // an unknown group or a missing updater completes with false.
     void UpdateResourceGroup(const std::string& groupName, UpdateResourceGroupCallbacks callbacks);
@@ -200,12 +206,9 @@ private:
     std::optional<VersionList> m_VersionList;
     std::unique_ptr<ResourceUpdater> m_Updater;
     std::string m_UpdatePrefixUri;
-    struct PendingCompletion {
-        std::string group;
-        bool result;
-        UpdateResourceGroupCallbacks callbacks;
-    };
-    std::vector<PendingCompletion> m_PendingCompletions;
+    // Answers owed to callers, run on the next Update.
+    void Defer(std::function<void()> call) { m_Deferred.push_back(std::move(call)); }
+    std::vector<std::function<void()>> m_Deferred;
 };
 
 }  // namespace framework

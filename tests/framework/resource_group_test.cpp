@@ -174,3 +174,56 @@ TEST_F(ResourceGroups, UpdateWithoutDownloaderCompletesOnTheNextUpdate) {
     EXPECT_EQ(done, (std::vector<std::pair<std::string, bool>>{
                         {"Base", true}, {"GameStage_12", false}, {"Unknown", false}}));
 }
+
+namespace {
+
+// Completes every group update on its next Update, writing nothing.
+class FakeUpdater final : public framework::ResourceUpdater {
+public:
+    void UpdateResourceGroup(const std::string& groupName,
+                             framework::UpdateResourceGroupCallbacks callbacks) override {
+        queued.emplace_back(groupName, std::move(callbacks));
+    }
+    void UpdateVersionList(const framework::VersionListInfo&,
+                           framework::UpdateVersionListCallbacks) override {}
+    bool IsUpdating(const std::string& groupName) const override {
+        for (const auto& q : queued) {
+            if (q.first == groupName) return true;
+        }
+        return false;
+    }
+    void Update(const engine::FrameTime&) override {
+        auto done = std::move(queued);
+        queued.clear();
+        for (auto& [group, callbacks] : done) {
+            if (callbacks.progress) callbacks.progress(group, "file", 5, 10);
+            if (callbacks.complete) callbacks.complete(group, true);
+        }
+    }
+    void Shutdown() override { queued.clear(); }
+
+    std::vector<std::pair<std::string, framework::UpdateResourceGroupCallbacks>> queued;
+};
+
+}  // namespace
+
+TEST_F(ResourceGroups, UpdatesGoToTheInstalledDownloaderWithTheirCallbacks) {
+    auto updater = std::make_unique<FakeUpdater>();
+    FakeUpdater* fake = updater.get();
+    resources.SetResourceUpdater(std::move(updater));
+    std::vector<std::string> seen;
+    framework::UpdateResourceGroupCallbacks callbacks;
+    callbacks.progress = [&](const std::string& g, const std::string&, std::int64_t done,
+                             std::int64_t total) {
+        seen.push_back(g + " " + std::to_string(done) + "/" + std::to_string(total));
+    };
+    callbacks.complete = [&](const std::string& g, bool ok) {
+        seen.push_back(g + (ok ? " ok" : " failed"));
+    };
+    resources.UpdateResourceGroup("GameStage_12", callbacks);
+    resources.UpdateResourceGroup("Base", callbacks);  // ready: answered without a download
+    EXPECT_TRUE(fake->IsUpdating("GameStage_12"));
+    EXPECT_FALSE(fake->IsUpdating("Base"));
+    resources.Update(engine::FrameTime{});
+    EXPECT_EQ(seen, (std::vector<std::string>{"GameStage_12 5/10", "GameStage_12 ok", "Base ok"}));
+}
