@@ -25,12 +25,14 @@ public:
 
     T* Get() const {
         const Node* node = m_Node.Get();
-        if (node == nullptr || m_Component->IsDestroyed()) return nullptr;
+        if (node == nullptr) return nullptr;
+        // Only compare addresses until the component is known to be attached: a removed
+        // component's memory is gone.
         const auto& all = node->Components();
         const bool attached = std::any_of(all.begin(), all.end(), [this](const auto& c) {
             return c.get() == static_cast<const Component*>(m_Component);
         });
-        return attached ? m_Component : nullptr;
+        return attached && !m_Component->IsDestroyed() ? m_Component : nullptr;
     }
     Node* GetNode() const { return m_Node.Get(); }
 

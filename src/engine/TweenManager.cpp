@@ -305,7 +305,9 @@ int TweenManager::ActiveCount() const {
 
 int TweenManager::CountWithTarget(const void* target) const {
     int n = 0;
-    for (const auto& s : m_States) n += s->alive && target && s->target == target ? 1 : 0;
+    for (const auto& s : m_States) {
+        n += s->alive && s->parent == TweenState::kNone && target && s->target == target ? 1 : 0;
+    }
     return n;
 }
 

@@ -39,7 +39,8 @@ public:
     // An empty sequence, filled through its handle before the next update.
     TweenSequence CreateSequence();
 
-    // Kills every tween with this target (SetTarget / SetLink); returns how many.
+    // Kills every free-running tween with this target (SetTarget / SetLink); returns how
+    // many. Tweens inside a sequence go with their sequence.
     int KillAll(const void* target, bool complete = false);
     // Kills every tween.
     int KillAll(bool complete = false);
@@ -47,7 +48,7 @@ public:
     int PlayAll(const void* target);
     // Number of free-running tweens (not counting those inside sequences).
     int ActiveCount() const;
-    // Number of tweens with this target.
+    // Number of free-running tweens with this target (those KillAll(target) would kill).
     int CountWithTarget(const void* target) const;
 
     // Advances every tween by the frame's game or real step.

@@ -1,7 +1,9 @@
 #pragma once
 // A handle to a sequence: a tween whose timeline holds other tweens and callbacks at
 // fixed times. Tweens put into a sequence stop being free-running; they play when the
-// sequence's playhead reaches them and die with the sequence.
+// sequence's playhead reaches them and die with the sequence. Give a tween its delay and
+// loops before adding it: its place on the timeline is fixed when it is added. Endless
+// loops of a nested tween play once; Incremental loops of a sequence play as Restart.
 
 #include <functional>
 
