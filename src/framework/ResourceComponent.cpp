@@ -157,6 +157,13 @@ HasAssetResult ResourceComponent::HasAsset(const std::string& assetName) const {
         if (const VersionList::File* listed = m_VersionList->FindFile(assetName)) {
             const auto copy = ReadyCopy(*listed);
             if (!copy) return HasAssetResult::NotReady;
+            // An atlas is only as ready as its page: a torn group download must not look
+            // loadable and then fail to load.
+            if (type == AssetType::SpriteAtlas) {
+                const std::string page = assetName.substr(0, assetName.size() - 6) + ".png";
+                const VersionList::File* listedPage = m_VersionList->FindFile(page);
+                if (listedPage && !IsFileReady(*listedPage)) return HasAssetResult::NotReady;
+            }
             return *copy == shipped ? OnDisk(type) : OnFileSystem(type);
         }
     }

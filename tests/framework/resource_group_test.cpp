@@ -108,6 +108,8 @@ TEST_F(ResourceGroups, ListsGroupsAndTellsWhichAreReady) {
     EXPECT_EQ(check.files, (std::vector<std::string>{kPage}));
     EXPECT_EQ(resources.CheckResources("Base").updateCount, 0);
 
+    EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::NotReady)
+        << "an atlas whose page is torn is not ready";
     tree.Cache(kPage, "png bytes");
     EXPECT_TRUE(resources.IsResourceGroupReady("GameStage_12"));
     EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::AssetOnFileSystem);
