@@ -4,7 +4,8 @@
 // application goes to the background.
 //
 // The device opens lazily on the first play. Without a usable device (no sound card, a
-// driver that fails to open) everything keeps working silently: plays return ids,
+// driver that fails to open) everything keeps working silently: plays return ids (a
+// one-shot effect counts as playing until the next Update),
 // volumes, mutes and pauses are tracked, and the failure is logged once.
 //
 // Volume of a sound = its play volume × its group's volume (0 while the group is muted)
