@@ -4,16 +4,17 @@
 // application goes to the background.
 //
 // The device opens lazily on the first play. Without a usable device (no sound card, a
-// driver that fails to open) everything keeps working silently: plays return ids (a
-// one-shot effect counts as playing until the next Update),
-// volumes, mutes and pauses are tracked, and the failure is logged once.
+// driver that fails to open) everything keeps working silently: plays return ids (a one-
+// shot effect counts as playing until the next Update), volumes, mutes and pauses are
+// tracked, and the failure is logged once.
 //
-// Volume of a sound = its play volume × its group's volume (0 while the group is muted)
-// × its fade factor. A muted group's sounds keep playing at volume 0, so a loop or the
-// music comes back in place when the group is unmuted. Fades run on the real clock in Update(),
-// which the frame loop calls every frame. Priorities: a lower number is more important. When every
-// effect channel is busy, a new sound takes the channel of the least important playing sound whose
-// priority number is at least its own (the oldest of equals); otherwise it is not played (id 0).
+// Volume of a sound = its play volume × its group's volume (0 while the group is muted) ×
+// its fade factor. A muted group's sounds keep playing at volume 0, so a loop or the music
+// comes back in place when the group is unmuted. Fades run on the real clock in Update(),
+// which the frame loop calls every frame. Priorities: a lower number is more important.
+// When every effect channel is busy, a new sound takes the channel of the least important
+// playing sound whose priority number is at least its own (the oldest of equals);
+// otherwise it is not played (id 0).
 
 #include <cstdint>
 #include <memory>
