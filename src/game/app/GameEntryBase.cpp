@@ -7,8 +7,11 @@
 #include "framework/EventSystem.h"
 #include "framework/FrameworkCore.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/ProcedureManager.h"
 #include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
+#include "framework/SoundComponent.h"
+#include "framework/UIComponent.h"
 #include "framework/WebRequestComponent.h"
 #include "game/app/BaseComponent.h"
 #include "game/data/QKConfigComponent.h"
@@ -51,8 +54,11 @@ void GameEntryBase::SetCore(framework::FrameworkCore* core) {
     s_DataTable = core->GetComponent<framework::DataTableComponent>();
     s_Event = core->GetComponent<framework::EventSystem>();
     s_Localization = core->GetComponent<framework::LocalizationComponent>();
+    s_Procedure = core->GetComponent<framework::ProcedureManager>();
     s_Resource = core->GetComponent<framework::ResourceComponent>();
     s_Setting = core->GetComponent<framework::SettingComponent>();
+    s_Sound = core->GetComponent<framework::SoundComponent>();
+    s_UI = core->GetComponent<framework::UIComponent>();
     s_WebRequest = core->GetComponent<framework::WebRequestComponent>();
     s_QKConfig = core->GetComponent<QKConfigComponent>();
     if (s_Platform == nullptr) s_Platform = core->GetComponent<PlatformComponentBase>();

@@ -28,7 +28,7 @@ namespace game {
 
 class QKConfigComponent final : public framework::FrameworkComponent {
 public:
-    static constexpr const char* ConfigAsset = "Assets/GameMain/Configs/QKConfig.json";
+    static constexpr const char* ConfigAsset = "Assets/GameMain/Builtin/QKConfig.json";
 
     const char* Name() const override { return "QKConfig"; }
 

@@ -1,0 +1,182 @@
+#include "game/app/LaunchScene.h"
+
+#include "engine/App.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "framework/BinaryAsset.h"
+#include "framework/DataTableComponent.h"
+#include "framework/EventSystem.h"
+#include "framework/FrameworkCore.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ProcedureManager.h"
+#include "framework/ResourceComponent.h"
+#include "framework/SettingComponent.h"
+#include "framework/SoundComponent.h"
+#include "framework/TextAsset.h"
+#include "framework/UIComponent.h"
+#include "framework/WebRequestComponent.h"
+#include "game/app/BaseComponent.h"
+#include "game/app/BuiltinDataComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/app/QKLogHelper.h"
+#include "game/data/DataTableExtension.h"
+#include "game/data/LocalizationJsonHelper.h"
+#include "game/data/QKConfigComponent.h"
+#include "game/data/QKDictionaryData.h"
+#include "game/platform/PlatformComponentBase.h"
+#include "game/resources/LoadingWaitForm.h"
+#include "game/ui/GameComponents.h"
+#include "game/ui/UIExtension.h"
+#include "game/ui/UIUtils.h"
+#include "game/util/QKTimeUtils.h"
+#include "game/util/TimeStampManager.h"
+
+namespace game {
+namespace {
+
+// Reads table and dictionary assets through the resource manager: text assets as their
+// text, binary assets as their bytes.
+framework::AssetBytesReader::Read MakeAssetReader(framework::ResourceComponent& resources) {
+    return [&resources](const std::string& assetName, int priority, framework::AssetBytesReader::Success success,
+                        framework::AssetBytesReader::Failure failure) {
+        framework::LoadAssetCallbacks callbacks;
+        callbacks.success = [success, failure](const std::string& name, std::shared_ptr<framework::Asset> asset,
+                                               float, const std::any&) {
+            if (auto* text = dynamic_cast<framework::TextAsset*>(asset.get())) {
+                success(text->Text());
+            } else if (auto* binary = dynamic_cast<framework::BinaryAsset*>(asset.get())) {
+                const auto& bytes = binary->Bytes();
+                success(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            } else {
+                failure("Asset '" + name + "' is neither text nor binary.");
+            }
+        };
+        callbacks.failure = [failure](const std::string&, framework::LoadResourceStatus, const std::string& error,
+                                      const std::any&) { failure(error); };
+        resources.LoadAsset(assetName, framework::AssetType::Any, priority, std::move(callbacks));
+    };
+}
+
+}  // namespace
+
+LaunchScene::LaunchScene(engine::App& app, LaunchOptions options) : m_App(app), m_Options(std::move(options)) {}
+
+LaunchScene::~LaunchScene() {
+    UIUtils::RemoveAtlasHandler();
+    if (m_UpdateHook != 0) m_App.RemoveUpdateHook(m_UpdateHook);
+    if (m_PauseListener != 0) m_App.OnApplicationPause.Remove(m_PauseListener);
+    if (m_QuitListener != 0) m_App.OnApplicationQuit.Remove(m_QuitListener);
+    if (m_Core) {
+        m_Core->Shutdown(framework::ShutdownType::None);
+        UIUtils::CleanCache();
+    }
+    QKDictionaryData::Reset();
+    LoadingWaitForm::Attach(nullptr);
+    GameEntry::ClearAll();
+    TimeStampManager::SetClock({});
+    if (m_Builtin != nullptr) m_Builtin->Destroy();
+}
+
+void LaunchScene::Start() {
+    DataTableExtension::RegisterRowClasses();
+    GameComponents::Register();
+    UIExtension::Init();
+    BuildSceneObjects();
+    InitBuiltinComponents();
+    InitCustomComponents();
+    QKLogHelper::LogMessageReceived(m_Options.dataDir);
+    m_App.SetTargetFrameRate(60);
+    // Pinch zoom belongs to the game proper; the main procedure turns it on.
+    m_App.Input().SetMultiTouchEnabled(false);
+    UIUtils::InstallAtlasHandler();
+    m_UpdateHook = m_App.AddUpdateHook([this](const engine::FrameTime& frame) { m_Core->Update(frame); });
+    m_PauseListener = m_App.OnApplicationPause.Add([](bool paused) { GameEntry::OnApplicationPause(paused); });
+    m_QuitListener = m_App.OnApplicationQuit.Add([] { GameEntry::OnApplicationQuit(); });
+    TimeStampManager::SetClock([this] { return m_App.Time().TimeSinceStart(); });
+}
+
+void LaunchScene::BuildSceneObjects() {
+    m_Builtin = m_App.Root().CreateChild("Builtin");
+    m_Builtin->Transform().Stretch();
+    engine::Node* ui = m_Builtin->CreateChild("UI");
+    ui->Transform().Stretch();
+    ui->CreateChild("UICamera");
+    engine::Node* forms = ui->CreateChild("UI Form Instances");
+    forms->Transform().Stretch();
+    forms->AddComponent<engine::Canvas>();
+    ui->CreateChild("ScreenshotCamera");
+    engine::Node* shotCanvas = ui->CreateChild("ScreenshotCanvas");
+    shotCanvas->SetActive(false);
+    shotCanvas->Transform().Stretch();
+    shotCanvas->CreateChild("Image")->AddComponent<engine::Image>();
+    shotCanvas->CreateChild("Content")->Transform().Stretch();
+}
+
+void LaunchScene::BuildWaitingOverlay(engine::Node& parent) {
+    engine::Node* overlay = parent.CreateChild("LoadingWaitForm");
+    overlay->Transform().Stretch();
+    auto* canvas = overlay->AddComponent<engine::Canvas>();
+    canvas->SetOverrideSorting(true);
+    canvas->SetSortingOrder(30000);  // above every group
+    auto* dim = overlay->AddComponent<engine::Image>();
+    dim->SetColor(engine::Color(0.05f, 0.07f, 0.12f, 0.55f));
+    dim->SetRaycastTarget(true);  // swallows taps while something is awaited
+    engine::Node* label = overlay->CreateChild("Spinner");
+    label->Transform().SetSizeDelta({600, 120});
+    auto* text = label->AddComponent<engine::Text>();
+    text->SetText("• • •");
+    text->SetFontSize(72);
+    text->SetColor(engine::Color::White());
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    overlay->SetActive(false);
+    LoadingWaitForm::Attach(overlay);
+}
+
+void LaunchScene::InitBuiltinComponents() {
+    m_Core = std::make_unique<framework::FrameworkCore>();
+    auto& core = *m_Core;
+    core.AddComponent<BaseComponent>();
+    auto& events = core.AddComponent<framework::EventSystem>();
+    auto& resources = core.AddComponent<framework::ResourceComponent>();
+    resources.Init(m_Options.resourceDir, m_Options.dataDir / "cache");
+    resources.SetPackageMode(true);
+    const auto reader = MakeAssetReader(resources);
+    core.AddComponent<framework::DataTableComponent>(events, reader);
+    auto& localization = core.AddComponent<framework::LocalizationComponent>(events, reader);
+    localization.SetHelper(std::make_unique<LocalizationJsonHelper>(engine::App::PreferredLocales()));
+    core.AddComponent<framework::ProcedureManager>();
+    core.AddComponent<framework::SettingComponent>(m_Options.dataDir);
+    auto& sound = core.AddComponent<framework::SoundComponent>(resources, m_App.Audio());
+    for (const char* group : {"Music", "Sound", "UISound"}) sound.AddSoundGroup(group);
+    auto& ui = core.AddComponent<framework::UIComponent>(resources, events);
+    engine::Node* formRoot = m_App.Find("Builtin/UI/UI Form Instances");
+    ui.SetInstanceRoot(*formRoot);
+    for (int depth = 0; depth < static_cast<int>(std::size(Groups)); ++depth) ui.AddUIGroup(Groups[depth], depth);
+    core.AddComponent<framework::WebRequestComponent>(events);
+    BuildWaitingOverlay(*formRoot);
+}
+
+void LaunchScene::InitCustomComponents() {
+    auto& core = *m_Core;
+    auto& config = core.AddComponent<QKConfigComponent>();
+    config.SetContentDir(m_Options.contentDir);
+    config.LoadFromFile(m_Options.resourceDir / QKConfigComponent::ConfigAsset);
+    if (core.GetComponent<PlatformComponentBase>() == nullptr) core.AddComponent<PlatformComponentBase>();
+    auto& builtin = core.AddComponent<BuiltinDataComponent>();
+    builtin.LoadFrom(m_Options.resourceDir);
+    GameEntry::SetApp(&m_App);
+    GameEntry::SetCore(&core);
+    GameEntry::SetBuiltinData(&builtin);
+    GameEntry::SetUIRoot(m_App.Find("Builtin/UI/UI Form Instances"));
+    GameEntry::SetUIRootRectTransform(&m_App.Find("Builtin/UI/UI Form Instances")->Transform());
+    GameEntry::SetScreenshotRoot(m_App.Find("Builtin/UI/ScreenshotCanvas"));
+    // The game clock is captured once, against this app's real-time counter.
+    QKTimeUtils::CheckNowTime();
+}
+
+}  // namespace game
