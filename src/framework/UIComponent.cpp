@@ -22,8 +22,14 @@ UIComponent::UIComponent(ResourceComponent& resources, EventSystem& events)
     };
 }
 
+// No form callbacks from a destructor: the game's services may be gone already. A proper
+// shutdown (FrameworkCore::Shutdown) closes the forms first.
 UIComponent::~UIComponent() {
-    Shutdown();
+    for (auto& form : m_Open) DestroyForm(std::move(form));
+    for (auto& p : m_Pool) DestroyForm(std::move(p.form));
+    for (const auto& g : m_Groups) {
+        if (engine::Node* node = g->Node()) node->Destroy();
+    }
 }
 
 void UIComponent::SetInstanceRoot(engine::Node& root) {
