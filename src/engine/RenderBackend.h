@@ -42,7 +42,18 @@ public:
     SDL_Point OutputSize() const;
 
 private:
+    // The software renderer rasterises triangles slowly but blits rectangles fast, so there
+    // a batch is split into rectangle copies and the remaining triangles.
+    void DrawBatchAsBlits(SDL_Texture* texture);
+    // Draws six vertices as one rectangle copy when they are two triangles of an
+    // axis-aligned, evenly coloured and unrotated quad; false (nothing drawn) otherwise.
+    bool DrawQuadAsBlit(SDL_Texture* texture, const SDL_Vertex* v);
+    void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* v, int count);
+
     SDL_Renderer* m_Renderer;
+    bool m_Software = false;
+    int m_TextureW = 0;
+    int m_TextureH = 0;
     Matrix2D m_CanvasToPixels;
     std::vector<SDL_Vertex> m_Batch;
     std::vector<Texture::Data*> m_Uploaded;
