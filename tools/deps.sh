@@ -9,9 +9,10 @@ PICTAVO_PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libcairo2-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
+  openjdk-17-jdk-headless
 )
 PICTAVO_TEST_PACKAGES=(
-  libcpp-httplib-dev nginx-light xvfb xauth openjdk-17-jdk-headless
+  libcpp-httplib-dev nginx-light xvfb xauth
 )
 
 pictavo_missing_packages() {

@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "framework/BinaryAsset.h"
 #include "framework/DataTableComponent.h"
 #include "framework/EventSystem.h"

@@ -1,0 +1,33 @@
+#include "game/app/DiagnosticForm.h"
+
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "framework/UIComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/data/AssetUtility.h"
+#include "game/ui/SoundExtension.h"
+#include "game/ui/UIUtils.h"
+
+namespace game {
+
+void DiagnosticForm::Register() {
+    GameEntry::UI().RegisterUIFormLogic("DiagnosticForm", [] { return std::make_unique<DiagnosticForm>(); });
+}
+
+std::string DiagnosticForm::AssetPath() { return AssetUtility::GetUIFormAsset(AssetName, "", "Modules"); }
+
+void DiagnosticForm::OnInit(const std::any& userData) {
+    UGuiForm::OnInit(userData);
+    if (engine::Node* sprite = GetNode().Find("Panel/Sprite")) m_Sprite = sprite->GetComponent<engine::Image>();
+    if (engine::Node* status = GetNode().Find("Panel/Status")) m_Status = status->GetComponent<engine::Text>();
+}
+
+void DiagnosticForm::OnOpen(const std::any& userData) {
+    UGuiForm::OnOpen(userData);
+    UIUtils::ReplaceImageAtlasInModules(m_Sprite, SpriteReference);
+    const bool played = SoundExtension::PlayUISound(20).has_value();
+    if (m_Status != nullptr) m_Status->SetText(played ? "tables · dictionary · sound · atlas" : "tables · dictionary · atlas");
+}
+
+}  // namespace game

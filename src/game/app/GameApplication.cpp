@@ -1,0 +1,105 @@
+#include "game/app/GameApplication.h"
+
+#include <filesystem>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Screenshot.h"
+#include "engine/TimerManager.h"
+#include "framework/EventSystem.h"
+#include "framework/OpenUIFormSuccessEventArgs.h"
+#include "framework/ProcedureManager.h"
+#include "framework/UIComponent.h"
+#include "framework/UIForm.h"
+#include "game/app/DiagnosticForm.h"
+#include "game/app/GameEntry.h"
+#include "game/app/LaunchScene.h"
+#include "game/app/Procedures.h"
+
+#ifndef PICTAVO_DEFAULT_CONTENT_DIR
+#define PICTAVO_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace game {
+namespace {
+
+std::string FormName(const std::string& assetPath) { return std::filesystem::path(assetPath).stem().string(); }
+
+}  // namespace
+
+GameApplication::GameApplication(GameOptions options) : m_Options(std::move(options)) {
+    if (m_Options.contentDir.empty()) m_Options.contentDir = PICTAVO_DEFAULT_CONTENT_DIR;
+    if (m_Options.resourceDir.empty()) m_Options.resourceDir = m_Options.contentDir / "resources";
+}
+
+GameApplication::~GameApplication() {
+    m_Scene.reset();
+    m_App.reset();
+}
+
+bool GameApplication::Init() {
+    if (!std::filesystem::is_directory(m_Options.resourceDir / "Assets" / "GameMain")) {
+        engine::Log::Error("The resource tree '" + m_Options.resourceDir.string() +
+                           "' is missing; build the content first (tools/build.sh).");
+        return false;
+    }
+    engine::AppConfig config;
+    config.headless = m_Options.headless;
+    config.audio = !m_Options.headless;
+    m_App = std::make_unique<engine::App>(config);
+    if (!m_App->Ok()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(m_Options.dataDir, ec);
+    m_Scene = std::make_unique<LaunchScene>(
+        *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
+    m_Scene->Start();
+    DiagnosticForm::Register();
+    if (!ProcedureMain::StartGame()) {
+        ProcedureMain::StartGame() = [] {
+            GameEntry::UI().OpenUIForm(DiagnosticForm::AssetPath(), "First", false);
+        };
+    }
+    if (!m_Options.screenshotDir.empty()) InstallScreenshots();
+    StartProcedures();
+    return true;
+}
+
+void GameApplication::StartProcedures() {
+    auto& procedures = GameEntry::Procedure();
+    procedures.AddProcedure<ProcedureLaunch>();
+    procedures.AddProcedure<ProcedureSplash>();
+    procedures.AddProcedure<ProcedureCheckVersion>();
+    procedures.AddProcedure<ProcedurePreload>();
+    procedures.AddProcedure<ProcedureMain>();
+    procedures.StartProcedure<ProcedureLaunch>();
+}
+
+void GameApplication::InstallScreenshots() {
+    std::error_code ec;
+    std::filesystem::create_directories(m_Options.screenshotDir, ec);
+    static int key = 0;
+    GameEntry::Event().Subscribe(
+        framework::OpenUIFormSuccessEventArgs::EventId, {&key, 1},
+        [this](const void*, const framework::GameEventArgs& e) {
+            const auto& args = static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
+            if (args.Form == nullptr) return;
+            char index[16];
+            std::snprintf(index, sizeof index, "%02d", ++m_ShotIndex);
+            const auto file = m_Options.screenshotDir / (std::string(index) + "_" + FormName(args.Form->UIFormAssetName()) + ".png");
+            // Half a second lets the form's fade and its atlases arrive.
+            m_App->Timers().Once(0.5, [file] {
+                if (!engine::Screenshot::SaveFrame(file.string())) {
+                    engine::Log::Warning("Screenshot '" + file.string() + "' could not be written.");
+                }
+            }, engine::TimerManager::Clock::Real);
+        });
+}
+
+int GameApplication::Run() {
+    if (!m_Options.headless) return m_App->Run();
+    const int limit = m_Options.frames > 0 ? m_Options.frames : 600;
+    for (int frame = 0; frame < limit && !m_App->QuitRequested(); ++frame) m_App->Step(1.0f / 60.0f);
+    return 0;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The whole game process: the engine app, the launch scene and the procedure chain, plus
+// the desktop extras (screenshots of every form that opens).
+
+#include <memory>
+#include <string>
+
+#include "game/app/GameOptions.h"
+
+namespace engine {
+class App;
+}
+
+namespace game {
+
+class LaunchScene;
+
+class GameApplication {
+public:
+    explicit GameApplication(GameOptions options);
+    ~GameApplication();
+
+    // False (logged) when the window or the resource tree is unusable.
+    bool Init();
+    // Runs until the game quits (or, headless, until the frame limit); the exit code.
+    int Run();
+    engine::App& App() { return *m_App; }
+    LaunchScene& Scene() { return *m_Scene; }
+
+private:
+    void InstallScreenshots();
+    void StartProcedures();
+
+    GameOptions m_Options;
+    std::unique_ptr<engine::App> m_App;
+    std::unique_ptr<LaunchScene> m_Scene;
+    int m_ShotIndex = 0;
+};
+
+}  // namespace game

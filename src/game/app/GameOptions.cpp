@@ -1,0 +1,70 @@
+#include "game/app/GameOptions.h"
+
+#include <cstdlib>
+
+namespace game {
+
+std::string GameOptions::Usage() {
+    return "usage: pictavo [options]\n"
+           "  --headless            run without a window (software rendering, no audio device)\n"
+           "  --frames N            with --headless: stop after N frames\n"
+           "  --data-dir DIR        keep settings, the download cache and logs in DIR\n"
+           "                        (default: the user's data folder, " +
+           DefaultDataDir().string() +
+           ")\n"
+           "  --resources DIR       the shipped resource tree (default: the built content)\n"
+           "  --screenshot-dir DIR  write a PNG of every form that opens into DIR\n"
+           "  --help                show this text\n";
+}
+
+std::filesystem::path GameOptions::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::filesystem::path(xdg) / "Pictavo";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::filesystem::path(home) / ".local" / "share" / "Pictavo";
+    }
+    return std::filesystem::current_path() / "pictavo-data";
+}
+
+std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    GameOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return std::nullopt;
+            }
+            return args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--frames") {
+            const auto v = value("--frames");
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const long n = std::strtol(v->c_str(), &end, 10);
+            if (end == v->c_str() || *end != '\0' || n < 0) {
+                error = "--frames needs a whole number, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.frames = static_cast<int>(n);
+        } else if (arg == "--data-dir" || arg == "--resources" || arg == "--screenshot-dir") {
+            const auto v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            if (arg == "--data-dir") options.dataDir = *v;
+            if (arg == "--resources") options.resourceDir = *v;
+            if (arg == "--screenshot-dir") options.screenshotDir = *v;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
+    return options;
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The desktop command line of the game.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct GameOptions {
+    bool headless = false;
+    // Headless runs stop after this many frames (0: until the game quits by itself).
+    int frames = 0;
+    std::filesystem::path dataDir;
+    std::filesystem::path resourceDir;
+    std::filesystem::path contentDir;
+    std::filesystem::path screenshotDir;
+    bool help = false;
+
+    // Parses argv; nullopt with `error` set for an unknown option or a missing value.
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::string Usage();
+    // The per-user data folder of the platform (~/.local/share/Pictavo on Linux).
+    static std::filesystem::path DefaultDataDir();
+};
+
+}  // namespace game

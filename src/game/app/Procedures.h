@@ -1,0 +1,81 @@
+#pragma once
+// The launch chain: launch → splash → version check (package mode goes straight on) →
+// preload → main. Each procedure moves the machine on by itself.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/EventHandlerKey.h"
+#include "game/app/ProcedureBase.h"
+
+namespace game {
+
+// Language, sound settings, the built-in build record and default dictionary.
+class ProcedureLaunch : public ProcedureBase {
+public:
+    void OnEnter(ProcedureOwner& owner) override;
+    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
+
+    // The language chosen at start (stored back under "Setting.Language").
+    static void InitLanguageSettings();
+    static void InitSoundSettings();
+};
+
+class ProcedureSplash : public ProcedureBase {
+public:
+    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
+};
+
+// Asks the version server whether the application or its resources must be updated. In
+// package mode (everything shipped) it goes straight to the preload.
+class ProcedureCheckVersion : public ProcedureBase {
+public:
+    bool UseNativeDialog() const override { return true; }
+    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
+};
+
+// Loads the nine start-up tables, the "Default" dictionary and the fonts, and initialises
+// the services; goes on once every load has finished.
+class ProcedurePreload : public ProcedureBase {
+public:
+    void OnEnter(ProcedureOwner& owner) override;
+    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
+    void OnLeave(ProcedureOwner& owner, bool isShutdown) override;
+
+    // Entries still loading (tests and the loading screen).
+    int PendingCount() const;
+    bool Failed() const { return m_Failed; }
+
+    // The services' start-up, in order; the game adds its services here.
+    static std::vector<std::function<void()>>& ServiceInitializers();
+
+private:
+    void Subscribe();
+    void Unsubscribe();
+    void PreloadResources();
+    void LoadFont(const std::string& fontName);
+
+    std::map<std::string, bool> m_LoadedFlag;
+    bool m_Subscribed = false;
+    bool m_Failed = false;
+};
+
+// The game proper: entered once per start; only the first entry starts the game. The
+// background version check joins it with the version server.
+class ProcedureMain : public ProcedureBase {
+public:
+    void OnEnter(ProcedureOwner& owner) override;
+
+    // What the first entry starts (the home screen or the first stage); the game sets it.
+    static std::function<void()>& StartGame();
+    bool GameStarted() const { return m_GameStarted; }
+
+private:
+    ProcedureOwner* m_procedureOwner = nullptr;
+    bool m_GameStarted = false;
+    bool m_GotoMenu = false;
+};
+
+}  // namespace game
