@@ -13,11 +13,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Audio.h"
 #include "engine/CanvasScaler.h"
 #include "engine/Event.h"
 #include "engine/FrameTime.h"
+#include "engine/Input.h"
 #include "engine/Math.h"
 #include "engine/Node.h"
+#include "engine/Time.h"
+#include "engine/TimerManager.h"
+#include "engine/TweenManager.h"
+#include "engine/UIInput.h"
 
 namespace engine {
 
