@@ -101,7 +101,7 @@ TEST_F(CoreNode, DestroyedComponentIsRemovedAtFrameEnd) {
     c->Destroy();
     EXPECT_EQ(canvasNode->GetComponent<Lifecycle>(), nullptr);
     app->Step();
-    EXPECT_EQ(c->updates, 0);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "c:Start"), 0) << "it never ran";
     EXPECT_EQ(log.back(), "c:OnDestroy");
     EXPECT_EQ(canvasNode->Components().size(), 1u);  // the canvas
 }
