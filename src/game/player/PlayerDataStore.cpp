@@ -1,0 +1,97 @@
+#include "game/player/PlayerDataStore.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/SettingComponent.h"
+#include "game/app/Constant.h"
+#include "game/app/QKDebug.h"
+#include "game/util/QKTimeUtils.h"
+
+namespace game {
+namespace {
+
+std::filesystem::path BackupFile(const framework::SettingComponent& settings) {
+    std::filesystem::path file = settings.FilePath();
+    file += ".bak";
+    return file;
+}
+
+}  // namespace
+
+std::optional<PlayerData> PlayerDataStore::Parse(const std::string& text, std::string& reason) {
+    try {
+        return nlohmann::ordered_json::parse(text).get<PlayerData>();
+    } catch (const std::exception& e) {
+        reason = e.what();
+        return std::nullopt;
+    }
+}
+
+std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& settings,
+                                                Source* source) {
+    if (source != nullptr) *source = Source::None;
+    const char* key = Constant::Player::PlayerData;
+    if (!settings.HasSetting(key)) return std::nullopt;
+    const std::string text = settings.GetString(key);
+    std::string reason;
+    if (auto data = Parse(text, reason)) {
+        if (source != nullptr) *source = Source::Stored;
+        return data;
+    }
+    QKDebug::Error("The stored player record is unreadable (" + reason + "); it is kept under \"" +
+                   UnreadableKey + "\"");
+    KeepAside(settings, text);
+    if (auto backup = FromBackup(settings)) {
+        QKDebug::Error("The player record of the settings backup is used instead");
+        if (source != nullptr) *source = Source::Backup;
+        return backup;
+    }
+    QKDebug::Error("No good copy of the player record exists; a fresh record is made");
+    return std::nullopt;
+}
+
+void PlayerDataStore::Save(framework::SettingComponent& settings, const PlayerData& data) {
+    settings.SetObject(Constant::Player::PlayerData, data);
+    settings.SaveInBackground();
+}
+
+void PlayerDataStore::KeepAside(framework::SettingComponent& settings, const std::string& text) {
+    settings.SetString(UnreadableKey, text);
+    if (settings.FilePath().empty()) return;
+    const std::string stamp = QKTimeUtils::CurrentNetTime().Format("yyyyMMdd-HHmmss");
+    std::filesystem::path file =
+        settings.FilePath().parent_path() / ("PlayerData.unreadable-" + stamp + ".json");
+    for (int n = 1; std::filesystem::exists(file); ++n) {
+        file = settings.FilePath().parent_path() /
+               ("PlayerData.unreadable-" + stamp + "-" + std::to_string(n) + ".json");
+    }
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out) QKDebug::Error("Could not keep the unreadable player record in " + file.string());
+}
+
+std::optional<PlayerData> PlayerDataStore::FromBackup(const framework::SettingComponent& settings) {
+    const std::filesystem::path file = BackupFile(settings);
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    try {
+        // The backup is a settings file: {"format":…, "values":{"PlayerData":"<text>", …}}.
+        const auto doc = nlohmann::json::parse(bytes.str());
+        const auto& values = doc.at("values");
+        const auto it = values.find(Constant::Player::PlayerData);
+        if (it == values.end() || !it->is_string()) return std::nullopt;
+        std::string reason;
+        auto data = Parse(it->get<std::string>(), reason);
+        if (!data) QKDebug::Error("The backup's player record is unreadable too (" + reason + ")");
+        return data;
+    } catch (const std::exception& e) {
+        QKDebug::Error(std::string("The settings backup cannot be read: ") + e.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace game

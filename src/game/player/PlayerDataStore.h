@@ -1,0 +1,38 @@
+#pragma once
+// Reads and writes the player record in the settings store. A stored text that does not
+// map onto the record is never dropped: it is kept aside under "PlayerData.Unreadable" and
+// in a file beside the settings file, reported, and the copy in the settings store's
+// backup file is used when it is good. A fresh record is made only when no good copy
+// exists.
+
+#include <optional>
+#include <string>
+
+#include "game/player/PlayerData.h"
+
+namespace framework {
+class SettingComponent;
+}
+
+namespace game {
+
+class PlayerDataStore {
+public:
+    static constexpr const char* UnreadableKey = "PlayerData.Unreadable";
+
+    enum class Source { None, Stored, Backup };
+
+    // The stored record; nullopt (Source None) when there is none or no good copy.
+    static std::optional<PlayerData> Load(framework::SettingComponent& settings, Source* source);
+    // Writes the record and flushes the store to disk (on the store's writer thread).
+    static void Save(framework::SettingComponent& settings, const PlayerData& data);
+
+    // The record of a stored text; nullopt with the reason when it does not map.
+    static std::optional<PlayerData> Parse(const std::string& text, std::string& reason);
+
+private:
+    static void KeepAside(framework::SettingComponent& settings, const std::string& text);
+    static std::optional<PlayerData> FromBackup(const framework::SettingComponent& settings);
+};
+
+}  // namespace game
