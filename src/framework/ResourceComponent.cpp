@@ -272,6 +272,7 @@ std::size_t ResourceComponent::LoadingAssetCount() const {
 }
 
 void ResourceComponent::SetDecoder(AssetType type, AssetDecoder decoder) {
+    std::lock_guard lock(m_DecoderMutex);
     if (decoder) {
         m_Decoders[type] = std::move(decoder);
     } else {
@@ -326,13 +327,14 @@ void ResourceComponent::Dispatch() {
 // Runs on a loader thread (or inside Update without loaders).
 void ResourceComponent::RunDecode(const std::string& assetName, AssetType type,
                                   const fs::path& file) {
-    AssetDecodeResult result;
-    const auto decoder = m_Decoders.find(type);
-    if (decoder == m_Decoders.end()) {
-        result = AssetDecodeResult::Failed(std::string("no decoder for ") + ToString(type));
-    } else {
-        result = decoder->second(assetName, file);
+    AssetDecoder decoder;
+    {
+        std::lock_guard lock(m_DecoderMutex);
+        if (const auto it = m_Decoders.find(type); it != m_Decoders.end()) decoder = it->second;
     }
+    AssetDecodeResult result =
+        decoder ? decoder(assetName, file)
+                : AssetDecodeResult::Failed(std::string("no decoder for ") + ToString(type));
     std::lock_guard lock(m_DecodedMutex);
     m_Decoded.push_back({assetName, std::move(result)});
 }

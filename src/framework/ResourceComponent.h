@@ -100,7 +100,8 @@ public:
     // binary asset, hands its bytes over and gives the asset back at once.
     AssetBytesReader::Read MakeAssetBytesReader();
 
-    // Replaces how one asset type is decoded (tests, tools); call before loading.
+    // Replaces how one asset type is decoded (tests, tools); loads already reading keep the
+    // decoder they started with.
     void SetDecoder(AssetType type, AssetDecoder decoder);
     // Blocks until the loader threads are idle; for tools and tests only.
     bool WaitForLoaders(std::chrono::milliseconds timeout);
@@ -194,6 +195,7 @@ private:
     bool m_PackageMode = false;
     int m_WorkerCount = 2;
     std::unique_ptr<AssetLoadWorkerPool> m_Pool;
+    mutable std::mutex m_DecoderMutex;  // loader threads read the decoders
     std::map<AssetType, AssetDecoder> m_Decoders;
 
     std::unordered_map<std::string, Loading> m_Loading;

@@ -27,6 +27,10 @@ bool IsAllowedUri(const std::string& uri) {
     return StartsWith(uri, "http://") || StartsWith(uri, "https://") || StartsWith(uri, "file://");
 }
 
+bool HasLineBreak(const std::string& text) {
+    return text.find_first_of("\r\n") != std::string::npos || text.find('\0') != std::string::npos;
+}
+
 // Addresses in logs lose their query, which may carry ids or tokens.
 std::string ForLog(const std::string& uri) {
     return uri.substr(0, uri.find('?'));
@@ -80,6 +84,17 @@ int WebRequestComponent::AddWebRequest(WebRequestInfo info) {
     request->sequence = m_NextSequence++;
     request->timeout = info.timeout.value_or(m_Timeout);
     request->info = std::move(info);
+    const auto unsafeHeader = std::find_if(
+        request->info.headers.begin(), request->info.headers.end(), [](const auto& header) {
+            return header.first.empty() || HasLineBreak(header.first) ||
+                   HasLineBreak(header.second) || header.first.find(':') != std::string::npos;
+        });
+    if (unsafeHeader != request->info.headers.end()) {
+        // A line break would let a value start a header (or a request) of its own.
+        request->refusal = "Web request header '" + unsafeHeader->first + "' is invalid.";
+        m_Refused.push_back(std::move(request));
+        return m_NextSerialId;
+    }
     if (!IsAllowedUri(request->info.uri)) {
         request->refusal = "Web request address '" + ForLog(request->info.uri) +
                            "' is invalid: only http, https and file addresses are allowed.";

@@ -215,14 +215,17 @@ TEST_F(WebRequests, PostSendsRawBodiesAndFormFields) {
     EXPECT_EQ(server.PostHeader(), "libKvGameZip");
 }
 
-TEST_F(WebRequests, FileAddressesReadLocalFilesAndOtherSchemesAreRefused) {
+TEST_F(WebRequests, FileAddressesWorkAndUnsafeRequestsAreRefused) {
     const auto file = std::filesystem::temp_directory_path() / "pictavo-web-file-test.txt";
     { std::ofstream(file) << "from disk"; }
     web.AddWebRequest("file://" + file.string(), std::string("file"));
     web.AddWebRequest("file://" + file.string() + ".missing", std::string("missing"));
     web.AddWebRequest("ftp://127.0.0.1/x", std::string("ftp"));
     web.AddWebRequest(server.Url("/redirect-file"), std::string("redirect"));
-    PumpUntil(4);
+    WebRequestInfo injected = WebRequestInfo::Get(server.Url("/hello"), std::string("header"));
+    injected.headers.emplace_back("lib-encoding", "x\r\nX-Evil: 1");
+    web.AddWebRequest(std::move(injected));
+    PumpUntil(5);
     std::filesystem::remove(file);
     std::map<std::string, Outcome> byTag;
     for (const auto& o : outcomes) byTag[o.tag] = o;
@@ -232,6 +235,7 @@ TEST_F(WebRequests, FileAddressesReadLocalFilesAndOtherSchemesAreRefused) {
     EXPECT_FALSE(byTag["ftp"].success);
     EXPECT_NE(byTag["ftp"].error.find("only http, https and file"), std::string::npos);
     EXPECT_FALSE(byTag["redirect"].success) << "a redirect must not reach the local disk";
+    EXPECT_FALSE(byTag["header"].success) << "a header value must not carry a line break";
 }
 
 TEST_F(WebRequests, WaitingRequestsStartByPriorityAndCancelledOnesStaySilent) {
