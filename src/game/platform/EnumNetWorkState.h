@@ -6,6 +6,12 @@
 
 namespace game {
 
-enum class EnumNetWorkState : std::int32_t { None = -1, No = 0, Wifi = 1, Mobile = 2, AloneAPPNotNet = 3 };
+enum class EnumNetWorkState : std::int32_t {
+    None = -1,
+    No = 0,
+    Wifi = 1,
+    Mobile = 2,
+    AloneAPPNotNet = 3
+};
 
 }  // namespace game

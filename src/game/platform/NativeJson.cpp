@@ -1,0 +1,100 @@
+#include "game/platform/NativeJson.h"
+
+#include <limits>
+
+#include "game/app/QKDebug.h"
+
+namespace game {
+
+std::optional<nlohmann::json> NativeJson::ParseObject(std::string_view text,
+                                                      std::string_view what) {
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        QKDebug::LogWarning(std::string(what) +
+                            " ignored, not a JSON object: " + std::string(text.substr(0, 200)));
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+void NativeJson::Mismatch(const char* name, const nlohmann::json& value) {
+    QKDebug::LogWarning(std::string("Native record member '") + name + "' has the wrong type (" +
+                        value.type_name() + "); the default is kept");
+}
+
+bool NativeJson::Read(const nlohmann::json& object, const char* name, std::string& field) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_string()) {
+        field = it->get<std::string>();
+        return true;
+    }
+    // Some ad networks report numbers (an eCPM, a unit id) where the record holds text.
+    if (it->is_number() || it->is_boolean()) {
+        field = it->dump();
+        return true;
+    }
+    Mismatch(name, *it);
+    return false;
+}
+
+bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int32_t& field) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_number_integer()) {
+        const auto value = it->get<std::int64_t>();
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
+            field = static_cast<std::int32_t>(value);
+            return true;
+        }
+    }
+    Mismatch(name, *it);
+    return false;
+}
+
+bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int64_t& field) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_number_integer()) {
+        field = it->get<std::int64_t>();
+        return true;
+    }
+    Mismatch(name, *it);
+    return false;
+}
+
+bool NativeJson::Read(const nlohmann::json& object, const char* name, bool& field) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_boolean()) {
+        field = it->get<bool>();
+        return true;
+    }
+    Mismatch(name, *it);
+    return false;
+}
+
+bool NativeJson::Read(const nlohmann::json& object, const char* name, double& field) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (it->is_number()) {
+        field = it->get<double>();
+        return true;
+    }
+    Mismatch(name, *it);
+    return false;
+}
+
+bool NativeJson::Has(const nlohmann::json& object, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (!object.contains(name)) return false;
+    }
+    return true;
+}
+
+std::string NativeJson::Dump(const nlohmann::ordered_json& record) {
+    return record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace game
