@@ -292,3 +292,26 @@ TEST_F(ResourceLoad, AtlasesAndTexturesDecodeOffTheMainThreadAndCheckTheirPages)
     EXPECT_FALSE(byTag[2].success);
     EXPECT_EQ(byTag[2].status, LoadResourceStatus::AssetError);
 }
+
+TEST_F(ResourceLoad, ShutdownDropsPendingLoadsAndLeavesTheComponentUsable) {
+    ResourceComponent threaded;
+    threaded.Init(tree.shipped, tree.cache, 2);
+    for (int i = 0; i < 8; ++i) tree.Ship("A/s" + std::to_string(i) + ".txt", "x");
+    for (int i = 0; i < 8; ++i) {
+        threaded.LoadAsset("A/s" + std::to_string(i) + ".txt", AssetType::Text, 0, rec.Callbacks(),
+                           i);
+    }
+    threaded.Update(frame);
+    threaded.Shutdown();
+    threaded.Update(frame);
+    EXPECT_TRUE(rec.calls.empty()) << "no callback after shutdown";
+    EXPECT_EQ(threaded.LoadingAssetCount(), 0u);
+
+    threaded.LoadAsset("A/s0.txt", AssetType::Text, 0, rec.Callbacks(), 42);
+    threaded.Update(frame);
+    ASSERT_TRUE(threaded.WaitForLoaders(std::chrono::seconds(20)));
+    threaded.Update(frame);
+    ASSERT_EQ(rec.calls.size(), 1u);
+    EXPECT_TRUE(rec.calls[0].success);
+    EXPECT_EQ(rec.calls[0].tag, 42);
+}
