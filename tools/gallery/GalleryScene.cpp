@@ -70,7 +70,7 @@ bool GalleryScene::BindWidgets(std::string& error) {
     bind.OnToggled("Controls/Music", nullptr);
     bind.OnToggled("Controls/Sound", nullptr);
     auto* name = bind.Get<engine::InputField>("Input/Name");
-    auto* title = bind.Get<engine::Text>("Header/Fps");
+    auto* title = bind.Get<engine::Text>("Header/Subtitle");
     if (name && title) {
         name->onEndEdit.Add([title](const std::string& text) {
             title->SetText(text.empty() ? "engine widgets" : "hello, " + text);
