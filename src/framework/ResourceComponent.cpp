@@ -102,6 +102,8 @@ void ResourceComponent::Init(fs::path shippedRoot, fs::path cacheRoot, int worke
                            "': " + ec.message());
     }
     m_Pool = m_WorkerCount > 0 ? std::make_unique<AssetLoadWorkerPool>(m_WorkerCount) : nullptr;
+    // Reads the old threads dropped start again; a result that arrives twice is ignored.
+    for (auto& [name, loading] : m_Loading) loading.dispatched = false;
 }
 
 void ResourceComponent::Shutdown() {
