@@ -317,6 +317,7 @@ void PlatformComponentBase::ShowConfigAd(AdParam::Handle adParam, AdCallBack cal
         mIsShowingAd = true;
         mShowAdTime = NowMillis();
     }
+    OnAdForwarded(*adParam);
     Bridge().ShowConfigAd(*adParam);
 }
 

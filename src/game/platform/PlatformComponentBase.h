@@ -296,6 +296,8 @@ protected:
     static AdParam::Handle MakeParam(AdsType type, const std::string& placeId);
     static AdParam::Handle MakeParam(const AdParamStruct& s);
     void RunOnTimer(double seconds, engine::TimerHandle& handle, std::function<void()> fn);
+    // A placement request passed the ad lock and is about to go to the bridge.
+    virtual void OnAdForwarded(const AdParam& adParam) { (void)adParam; }
 
     std::string mClassName = DefaultClassName;
     std::unique_ptr<PlatformInterface> mPlatform;
