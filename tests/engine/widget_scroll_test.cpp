@@ -4,6 +4,7 @@
 
 #include "widget_fixture.h"
 
+#include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/ScrollRect.h"
 #include "engine/UIInput.h"
@@ -101,6 +102,28 @@ TEST_F(WidgetScroll, WheelAndNormalisedPosition) {
     EXPECT_NEAR(ContentY(), 1200.0f, 1e-3);
     EXPECT_NEAR(changes.back().y, 0.25f, 1e-5);
     EXPECT_EQ(scroll->ContentSize(), Vec2(400, 2000));
+}
+
+TEST_F(WidgetScroll, DragOnARowButtonScrollsWithoutClicking) {
+    engine::Node* row = Place("Row", {200, -100}, {400, 100}, content);
+    row->Transform().SetAnchors({0, 1}, {0, 1});
+    int clicks = 0;
+    row->AddComponent<engine::Button>()->onClick.Add([&clicks] { ++clicks; });
+    app->Step();
+    const Vec2 at = row->Transform().Position();
+
+    app->Drag(at, at + Vec2{0, 200}, 8);
+    app->StepFrames(3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(ContentY(), 100.0f);  // the drag went to the list behind the button
+
+    // Back at the top, a tap on the row is a click.
+    scroll->StopMovement();
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    app->Step();
+    app->Tap(row->Transform().Position());
+    app->StepFrames(3);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(WidgetScroll, ViewportClipsHitsOutsideIt) {
