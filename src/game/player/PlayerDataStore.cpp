@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "framework/SettingComponent.h"
 #include "game/app/Constant.h"
@@ -12,10 +13,12 @@
 namespace game {
 namespace {
 
-std::filesystem::path BackupFile(const framework::SettingComponent& settings) {
-    std::filesystem::path file = settings.FilePath();
-    file += ".bak";
-    return file;
+// The settings files that may hold an older good record: the file itself (when the bad text
+// has not been saved yet), then the copy kept by the last save.
+std::vector<std::filesystem::path> CopyFiles(const framework::SettingComponent& settings) {
+    std::filesystem::path backup = settings.FilePath();
+    backup += ".bak";
+    return {settings.FilePath(), backup};
 }
 
 }  // namespace
@@ -44,7 +47,7 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
                    UnreadableKey + "\"");
     KeepAside(settings, text);
     if (auto backup = FromBackup(settings)) {
-        QKDebug::Error("The player record of the settings backup is used instead");
+        QKDebug::Error("The last good copy of the player record is used instead");
         if (source != nullptr) *source = Source::Backup;
         return backup;
     }
@@ -73,7 +76,14 @@ void PlayerDataStore::KeepAside(framework::SettingComponent& settings, const std
 }
 
 std::optional<PlayerData> PlayerDataStore::FromBackup(const framework::SettingComponent& settings) {
-    const std::filesystem::path file = BackupFile(settings);
+    if (settings.FilePath().empty()) return std::nullopt;
+    for (const auto& file : CopyFiles(settings)) {
+        if (auto data = FromSettingsFile(file)) return data;
+    }
+    return std::nullopt;
+}
+
+std::optional<PlayerData> PlayerDataStore::FromSettingsFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
     std::stringstream bytes;
@@ -86,10 +96,12 @@ std::optional<PlayerData> PlayerDataStore::FromBackup(const framework::SettingCo
         if (it == values.end() || !it->is_string()) return std::nullopt;
         std::string reason;
         auto data = Parse(it->get<std::string>(), reason);
-        if (!data) QKDebug::Error("The backup's player record is unreadable too (" + reason + ")");
+        if (!data)
+            QKDebug::Error(file.filename().string() + " holds no readable record either (" +
+                           reason + ")");
         return data;
     } catch (const std::exception& e) {
-        QKDebug::Error(std::string("The settings backup cannot be read: ") + e.what());
+        QKDebug::Error(file.filename().string() + " cannot be read: " + e.what());
         return std::nullopt;
     }
 }

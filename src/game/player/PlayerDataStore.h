@@ -1,10 +1,11 @@
 #pragma once
 // Reads and writes the player record in the settings store. A stored text that does not
 // map onto the record is never dropped: it is kept aside under "PlayerData.Unreadable" and
-// in a file beside the settings file, reported, and the copy in the settings store's
-// backup file is used when it is good. A fresh record is made only when no good copy
+// in a file beside the settings file, reported, and the last good copy on disk (the
+// settings file, else its backup) is used. A fresh record is made only when no good copy
 // exists.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,7 @@ public:
 private:
     static void KeepAside(framework::SettingComponent& settings, const std::string& text);
     static std::optional<PlayerData> FromBackup(const framework::SettingComponent& settings);
+    static std::optional<PlayerData> FromSettingsFile(const std::filesystem::path& file);
 };
 
 }  // namespace game
