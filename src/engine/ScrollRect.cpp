@@ -101,12 +101,20 @@ void ScrollRect::SetNormalizedPosition(Vec2 value) {
 
 void ScrollRect::SetHorizontalNormalizedPosition(float value) {
     const ScrollAxis axis = AxisOf(0);
+    // Content that fits has nowhere to go (it rests at its start), and a position computed
+    // from an empty list (0 / 0) must not send the content off to nowhere.
+    if (!std::isfinite(value) || axis.ContentSize() <= axis.ViewSize()) return;
+    value = Clamp01(value);
     MoveContent({ScrollPhysics::ContentMinFor(axis, value) - axis.contentMin, 0.0f});
     NotifyIfMoved();
 }
 
 void ScrollRect::SetVerticalNormalizedPosition(float value) {
     const ScrollAxis axis = AxisOf(1);
+    // Content that fits has nowhere to go (it rests at its start), and a position computed
+    // from an empty list (0 / 0) must not send the content off to nowhere.
+    if (!std::isfinite(value) || axis.ContentSize() <= axis.ViewSize()) return;
+    value = Clamp01(value);
     MoveContent({0.0f, ScrollPhysics::ContentMinFor(axis, value) - axis.contentMin});
     NotifyIfMoved();
 }

@@ -4,6 +4,8 @@
 
 #include "widget_fixture.h"
 
+#include <cmath>
+
 #include "engine/Button.h"
 #include "engine/Input.h"
 #include "engine/ScrollRect.h"
@@ -102,6 +104,16 @@ TEST_F(WidgetScroll, WheelAndNormalisedPosition) {
     EXPECT_NEAR(ContentY(), 1200.0f, 1e-3);
     EXPECT_NEAR(changes.back().y, 0.25f, 1e-5);
     EXPECT_EQ(scroll->ContentSize(), Vec2(400, 2000));
+
+    // Out-of-range and undefined positions (an empty list's 0 / 0) keep the content sane.
+    scroll->SetVerticalNormalizedPosition(-3.0f);
+    EXPECT_NEAR(ContentY(), 1600.0f, 1e-3);
+    scroll->SetVerticalNormalizedPosition(std::nanf(""));
+    EXPECT_NEAR(ContentY(), 1600.0f, 1e-3);
+    content->Transform().SetSizeDelta({0, 100});  // shorter than the view
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    app->StepSeconds(1.0f);
+    EXPECT_NEAR(ContentY(), 0.0f, 0.5f);  // it rests at the top
 }
 
 TEST_F(WidgetScroll, DragOnARowButtonScrollsWithoutClicking) {
