@@ -57,6 +57,7 @@ public:
     static bool HasPlatform() { return s_Platform != nullptr; }
     static bool HasQKConfig() { return s_QKConfig != nullptr; }
     static bool HasUI() { return s_UI != nullptr; }
+    static bool HasLocalization() { return s_Localization != nullptr; }
 
     // Clears the image caches for a restart or quit, then shuts the framework down.
     static void Shutdown(framework::ShutdownType shutdownType);

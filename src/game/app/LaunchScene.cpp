@@ -32,6 +32,7 @@
 #include "game/platform/PlatformComponentBase.h"
 #include "game/resources/LoadingWaitForm.h"
 #include "game/ui/GameComponents.h"
+#include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIUtils.h"
 #include "game/util/QKTimeUtils.h"
@@ -77,6 +78,8 @@ LaunchScene::~LaunchScene() {
         UIUtils::CleanCache();
     }
     QKDictionaryData::Reset();
+    // The sound rows belong to this framework's tables.
+    SoundExtension::Reset();
     LoadingWaitForm::Attach(nullptr);
     GameEntry::ClearAll();
     TimeStampManager::SetClock({});
@@ -87,6 +90,7 @@ void LaunchScene::Start() {
     DataTableExtension::RegisterRowClasses();
     GameComponents::Register();
     UIExtension::Init();
+    SoundExtension::Reset();
     BuildSceneObjects();
     InitBuiltinComponents();
     InitCustomComponents();

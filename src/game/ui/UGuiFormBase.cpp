@@ -110,7 +110,7 @@ void UGuiFormBase::SetiPhoneXBg(engine::RectTransform& rect) {
 }
 
 void UGuiFormBase::Localization() {
-    if (!GameEntry::HasCore()) return;
+    if (!GameEntry::HasLocalization()) return;
     const framework::Language current = GameEntry::Localization().GetLanguage();
     if (m_Language && *m_Language == current) return;
     m_Language = current;

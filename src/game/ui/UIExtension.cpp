@@ -78,6 +78,8 @@ std::optional<int> UIExtensionBase::OpenUIForm(const QKUIFormInfoBase& row, std:
 // ---- form numbers -------------------------------------------------------------------------
 
 void UIExtension::Init() {
+    // A new framework has a new event system: the handlers go there on the next open.
+    s_HandlersInstalled = false;
     s_IsShowForm = false;
     s_UIFormSerialId.reset();
     s_ThirdSerialId.reset();

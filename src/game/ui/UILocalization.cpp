@@ -37,7 +37,7 @@ void UILocalization::SetText() {
         return;
     }
     engine::Text* text = Text();
-    if (text == nullptr || !GameEntry::HasCore()) return;
+    if (text == nullptr || !GameEntry::HasLocalization()) return;
     auto& localization = GameEntry::Localization();
     text->SetText(m_Values.empty() ? localization.GetString(m_Key)
                                    : localization.GetStringWithArgs(m_Key, std::span<const std::string>(m_Values)));

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "framework/ProcedureManager.h"
+#include "framework/SettingComponent.h"
+#include "framework/UIComponent.h"
+#include "game/app/DiagnosticForm.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
+#include "game/app/Procedures.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Boots the real game headless on a private copy of the built resource tree, so a test may
+// break a file without touching the build's content.
+class LaunchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() /
+                ("pictavo-launch-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        const fs::path built = fs::path(PICTAVO_CONTENT_DIR) / "resources";
+        ASSERT_TRUE(fs::is_directory(built)) << "the content build is missing: " << built;
+        fs::create_directories(m_Dir / "data");
+        fs::create_directories(m_Dir / "resources/Assets/GameMain/QKResources/Modules");
+        fs::copy(built / "Assets/GameMain/Builtin", m_Dir / "resources/Assets/GameMain/Builtin",
+                 fs::copy_options::recursive);
+        // Everything but the pictures, which these tests do not need.
+        for (const char* folder : {"DataTables", "Localization", "Fonts", "UI", "Sounds", "Modules/Common"}) {
+            const fs::path from = built / "Assets/GameMain/QKResources" / folder;
+            if (fs::exists(from)) {
+                fs::copy(from, m_Dir / "resources/Assets/GameMain/QKResources" / folder, fs::copy_options::recursive);
+            }
+        }
+    }
+
+    void TearDown() override {
+        m_Game.reset();
+        fs::remove_all(m_Dir);
+    }
+
+    fs::path Resource(const std::string& assetPath) const { return m_Dir / "resources" / assetPath; }
+
+    // Steps frames until `done` holds; assets are read on worker threads, so the number of
+    // frames that takes depends on the machine: wait up to 20 s of wall time.
+    bool StepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            m_Game->App().Step();
+        }
+        return true;
+    }
+
+    void Boot(int frames = 90) {
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = m_Dir / "data";
+        options.resourceDir = m_Dir / "resources";
+        options.contentDir = PICTAVO_CONTENT_DIR;
+        m_Game = std::make_unique<GameApplication>(options);
+        ASSERT_TRUE(m_Game->Init());
+        m_Game->App().StepFrames(frames);
+    }
+
+    void BootToMain() {
+        Boot(1);
+        ASSERT_TRUE(StepUntil([this] { return InMain(); }));
+        m_Game->App().StepFrames(30);
+    }
+
+    bool InMain() const {
+        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+    }
+
+    fs::path m_Dir;
+    std::unique_ptr<GameApplication> m_Game;
+};
+
+TEST_F(LaunchTest, BootsThroughThePreloadAndOpensTheFirstScreen) {
+    BootToMain();
+    ASSERT_TRUE(StepUntil([] { return GameEntry::UI().HasUIForm(DiagnosticForm::AssetPath()); }));
+    EXPECT_EQ(GameEntry::Setting().GetString("Setting.Language"), "English");
+    EXPECT_TRUE(fs::exists(m_Dir / "data/settings.json"));
+}
+
+TEST_F(LaunchTest, AMissingTableIsReportedAndTheGameKeepsRunning) {
+    fs::remove(Resource("Assets/GameMain/QKResources/DataTables/Bytes/StageInfo.bytes"));
+    engine::LogCapture log;
+    Boot(1);
+    EXPECT_TRUE(StepUntil([&] {
+        return log.Contains("Can not load data table 'Assets/GameMain/QKResources/DataTables/Bytes/StageInfo.bytes'");
+    }));
+    EXPECT_FALSE(InMain());
+    m_Game->App().StepFrames(30);  // still alive and stepping
+}
+
+TEST_F(LaunchTest, AnUnreadableDictionaryIsReported) {
+    std::ofstream(Resource("Assets/GameMain/QKResources/Localization/English/Dictionaries/Default.json"))
+        << "[{\"Language\": \"English\", \"PlayKey\": ";
+    engine::LogCapture log;
+    Boot(1);
+    EXPECT_TRUE(StepUntil([&] {
+        return log.Contains("Can not load dictionary 'Assets/GameMain/QKResources/Localization/English/"
+                            "Dictionaries/Default.json'");
+    }));
+    EXPECT_FALSE(InMain());
+}
+
+TEST_F(LaunchTest, ABrokenSettingsFileFallsBackToTheLastGoodCopy) {
+    BootToMain();
+    GameEntry::Setting().SetString("Setting.Language", "Russian");
+    ASSERT_TRUE(GameEntry::Setting().Save());
+    // One more good save, so that the copy kept beside the file holds the choice too.
+    GameEntry::Setting().SetInt("Probe", 1);
+    ASSERT_TRUE(GameEntry::Setting().Save());
+    m_Game.reset();
+    std::ofstream(m_Dir / "data/settings.json", std::ios::trunc) << "{\"Setting.Lang";  // torn write
+    engine::LogCapture log;
+    BootToMain();
+    EXPECT_TRUE(log.Contains("settings.json"));
+    EXPECT_EQ(GameEntry::Setting().GetString("Setting.Language"), "Russian");
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(m_Dir / "data")) {
+        keptAside |= entry.path().filename().string().find("corrupt") != std::string::npos;
+    }
+    EXPECT_TRUE(keptAside);
+}
+
+TEST_F(LaunchTest, AnAtlasThatFailsToLoadIsReported) {
+    fs::remove_all(Resource("Assets/GameMain/QKResources/Modules/Common"));
+    engine::LogCapture log;
+    BootToMain();
+    EXPECT_TRUE(StepUntil([&] { return log.Contains("Can not load Atlas 'Common'"); }));
+}
+
+}  // namespace
+}  // namespace game
