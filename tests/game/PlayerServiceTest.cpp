@@ -114,7 +114,8 @@ TEST_F(PlayerServiceTest, DailyCompletions) {
     EXPECT_EQ(Player().Data.DailyList, (std::vector<std::string>{"2024-3-7"}));
 
     Player().Data.DailyList = {"2024-1-5", "2024-10-1", "2024-11-2", "2024-12-3", "2024-1-9"};
-    EXPECT_EQ(Player().GetDailyFinishList(2024, 1), (std::vector<std::string>{"2024-1-5", "2024-1-9"}));
+    EXPECT_EQ(Player().GetDailyFinishList(2024, 1),
+              (std::vector<std::string>{"2024-1-5", "2024-1-9"}));
     for (int d = 1; d <= 28; ++d) Player().Data.DailyList.push_back(DailyKey(2024, 2, d));
     EXPECT_FALSE(Player().IsFinishAllMonthDaily(2024, 2));
     Player().Data.DailyList.push_back(DailyKey(2024, 2, 29));
@@ -139,7 +140,8 @@ TEST_F(PlayerServiceTest, ThemeProgressAndUnlocks) {
     EXPECT_FLOAT_EQ(Player().SetThemeProgess(0, 0, 0), 0.0f);
     EXPECT_EQ(Player().GetThemeUnlockStageNum(0), 0);  // no crown, no next picture
     float progress = 0.0f;
-    for (int picture = 0; picture < 6; ++picture) progress = Player().SetThemeProgess(0, picture, 3);
+    for (int picture = 0; picture < 6; ++picture)
+        progress = Player().SetThemeProgess(0, picture, 3);
     EXPECT_FLOAT_EQ(progress, 1.0f);
     EXPECT_EQ(entry->LockStatus, 2);
     EXPECT_EQ(Player().GetThemeUnlockStageNum(0), 6);
@@ -177,7 +179,8 @@ TEST_F(PlayerServiceTest, DownloadBookkeeping) {
         Player().OnFinishDownload(CallBackStatus::CALL_SUCCESS, 10, 10, "GameStage_12");
     }
     Player().OnFinishDownload(CallBackStatus::CALL_SURE, 10, 10, "GameStageS_2");
-    EXPECT_EQ(Player().Data.DownloadList, (std::vector<std::string>{"GameStage_12", "GameStageS_2"}));
+    EXPECT_EQ(Player().Data.DownloadList,
+              (std::vector<std::string>{"GameStage_12", "GameStageS_2"}));
     EXPECT_TRUE(Player().HasDownloadAsset("GameStage_12"));
     EXPECT_TRUE(Player().HasUpdateAsset("GameStage_12"));
     PumpAll();
