@@ -246,51 +246,66 @@ void InputField::Refresh() {
     if (Node* placeholder = m_Placeholder.Get()) placeholder->SetActive(m_Text.empty());
 }
 
+void InputField::MeasureCaret(Text& text) {
+    const Rect rect = text.Transform().GetRect();
+    const TextLayout& layout = text.Layout();
+    const float size =
+        static_cast<float>(layout.UsedFontSize() > 0 ? layout.UsedFontSize() : text.FontSize());
+    m_CaretSize = size;
+    m_CaretRectSize = rect.Size();
+    m_CaretMeasuredFor = m_Text;
+    m_CaretMeasuredAt = m_Caret;
+    const auto& lines = layout.Lines();
+    if (lines.empty()) {
+        // No text yet: the caret waits where the alignment would start a line.
+        const auto a = static_cast<int>(text.Alignment()) % 3;
+        const auto row = static_cast<int>(text.Alignment()) / 3;
+        m_CaretX = a == 0 ? 0.0f : a == 1 ? rect.w * 0.5f : rect.w;
+        m_CaretBaseline = row == 0   ? rect.h - size
+                          : row == 1 ? (rect.h - size) * 0.5f + size * 0.2f
+                                     : size * 0.2f;
+        return;
+    }
+    // The caret sits after the prefix of the last line it is on, measured in the text's
+    // own rectangle (origin lower-left).
+    const auto& line = lines.back();
+    m_CaretBaseline = line.baseline;
+    const float start = line.glyphCount > 0 ? layout.Glyphs()[line.firstGlyph].x : 0.0f;
+    const auto all = TextLayout::DecodeUtf8(m_Text);
+    const std::size_t lineStart =
+        all.size() >= line.text.size() ? all.size() - line.text.size() : 0;
+    const std::size_t caret =
+        std::max<std::size_t>(lineStart, std::min<std::size_t>(m_Caret, all.size()));
+    TextSettings settings;
+    settings.font = text.GetFont();
+    settings.fontSize = static_cast<int>(size);
+    settings.horizontalOverflow = HorizontalWrapMode::Overflow;
+    const std::u32string prefix = all.substr(lineStart, caret - lineStart);
+    m_CaretX = start + TextLayout::PreferredWidth(EncodeUtf8(prefix), settings);
+}
+
 void InputField::DrawAfterChildren(RenderContext& ctx) {
     if (!m_Focused) return;
     if (std::fmod(m_Now - m_BlinkStart, kBlinkPeriod) >= kBlinkPeriod * 0.5) return;
     Text* text = TextComponent();
     if (!text) return;
     const Rect rect = text->Transform().GetRect();
-    const TextLayout& layout = text->Layout();
-    const float size =
-        static_cast<float>(layout.UsedFontSize() > 0 ? layout.UsedFontSize() : text->FontSize());
-    // The caret sits after the prefix of the last line it is on; lines are measured in the
-    // text's own rectangle, origin lower-left.
-    float x = 0.0f;
-    float baseline = rect.h - size;
-    const auto& lines = layout.Lines();
-    if (!lines.empty()) {
-        const auto& line = lines.back();
-        baseline = line.baseline;
-        float start = 0.0f;
-        if (line.glyphCount > 0) start = layout.Glyphs()[line.firstGlyph].x;
-        const auto all = TextLayout::DecodeUtf8(m_Text);
-        const std::size_t lineStart =
-            all.size() >= line.text.size() ? all.size() - line.text.size() : 0;
-        const std::size_t caret =
-            std::max<std::size_t>(lineStart, std::min<std::size_t>(m_Caret, all.size()));
-        TextSettings settings;
-        settings.font = text->GetFont();
-        settings.fontSize = static_cast<int>(size);
-        settings.horizontalOverflow = HorizontalWrapMode::Overflow;
-        const std::u32string prefix = all.substr(lineStart, caret - lineStart);
-        x = start + TextLayout::PreferredWidth(EncodeUtf8(prefix), settings);
-    } else {
-        const auto a = static_cast<int>(text->Alignment()) % 3;
-        x = a == 0 ? 0.0f : a == 1 ? rect.w * 0.5f : rect.w;
-        const auto row = static_cast<int>(text->Alignment()) / 3;
-        baseline = row == 0   ? rect.h - size
-                   : row == 1 ? (rect.h - size) * 0.5f + size * 0.2f
-                              : size * 0.2f;
+    // Measured again only when the value, the caret or the rectangle changed, so a field
+    // waiting for input costs nothing per frame.
+    if (m_CaretMeasuredFor != m_Text || m_CaretMeasuredAt != m_Caret ||
+        m_CaretRectSize != rect.Size()) {
+        MeasureCaret(*text);
     }
+    const TextLayout& layout = text->Layout();
+    const float size = m_CaretSize;
     const float ascent = layout.Ascent() > 0.0f ? layout.Ascent() : size * 0.8f;
     const float descent =
         std::fabs(layout.Descent()) > 0.0f ? std::fabs(layout.Descent()) : size * 0.2f;
-    const Vec2 bottom = text->Transform().LocalToWorld({rect.x + x, rect.y + baseline - descent});
-    const Vec2 top = text->Transform().LocalToWorld({rect.x + x, rect.y + baseline + ascent});
-    const Vec2 b = Transform().WorldToLocal(bottom);
-    const Vec2 t = Transform().WorldToLocal(top);
+    const RectTransform& rt = text->Transform();
+    const Vec2 b = Transform().WorldToLocal(
+        rt.LocalToWorld({rect.x + m_CaretX, rect.y + m_CaretBaseline - descent}));
+    const Vec2 t = Transform().WorldToLocal(
+        rt.LocalToWorld({rect.x + m_CaretX, rect.y + m_CaretBaseline + ascent}));
     const float width = std::max(2.0f, size * 0.08f);
     ctx.FillRect({b.x - width * 0.5f, b.y, width, t.y - b.y}, m_CaretColor);
 }

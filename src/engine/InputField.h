@@ -72,6 +72,7 @@ private:
     bool PressedOutside() const;
     void Refresh();
     Text* TextComponent() const;
+    void MeasureCaret(Text& text);
 
     std::string m_Text;
     std::string m_TextAtFocus;
@@ -86,6 +87,13 @@ private:
     bool m_FocusedThisFrame = false;
     double m_BlinkStart = 0.0;
     double m_Now = 0.0;
+    // Where the caret was last measured, and for what.
+    std::string m_CaretMeasuredFor;
+    int m_CaretMeasuredAt = -1;
+    Vec2 m_CaretRectSize{-1.0f, -1.0f};
+    float m_CaretX = 0.0f;
+    float m_CaretBaseline = 0.0f;
+    float m_CaretSize = 0.0f;
 };
 
 }  // namespace engine
