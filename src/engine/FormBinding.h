@@ -34,6 +34,12 @@ public:
         return component;
     }
 
+    // The same as Get, in the words form code reads best: `m_Score = bind.Bind<Text>(...)`.
+    template <typename T>
+    T* Bind(std::string_view path) {
+        return Get<T>(path);
+    }
+
     Button* OnClick(std::string_view path, std::function<void()> callback, bool autoAdd = false);
     Slider* OnValueChanged(std::string_view path, std::function<void(float)> callback,
                            bool autoAdd = false);

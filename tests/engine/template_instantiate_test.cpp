@@ -58,7 +58,7 @@ TEST_F(TemplateInstantiate, BuildsComponentsReferencesAndBinds) {
     EXPECT_EQ(root.Parent(), canvas);
 
     engine::FormBinding bind(root);
-    auto* score = bind.Get<engine::Text>("Top/Score");
+    auto* score = bind.Bind<engine::Text>("Top/Score");
     auto* music = bind.Get<engine::Toggle>("Music");
     auto* volume = bind.Get<engine::Slider>("Volume");
     auto* list = bind.Get<engine::ScrollRect>("List");
