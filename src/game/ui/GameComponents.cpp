@@ -3,6 +3,7 @@
 #include "engine/ComponentFactory.h"
 #include "engine/Node.h"
 #include "engine/TemplateFields.h"
+#include "game/gameplay/GameplayComponents.h"
 #include "game/ui/UILocalization.h"
 
 namespace game {
@@ -23,6 +24,7 @@ void GameComponents::Register() {
             node.AddComponent<LanguageNowReload>();
             return fields.Finish();
         });
+    GameplayComponents::Register();
 }
 
 }  // namespace game
