@@ -2,10 +2,14 @@
 
 #include "widget_fixture.h"
 
+#include "engine/AtlasCache.h"
+#include "engine/AtlasIndex.h"
 #include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Input.h"
 #include "engine/Slider.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteAtlas.h"
 #include "engine/Toggle.h"
 #include "engine/ToggleGroup.h"
 
@@ -79,6 +83,41 @@ TEST_F(WidgetInput, PressedLookTintsAndShrinksThenRecovers) {
     EXPECT_NEAR(image->GetColor().g, 0.6f, 1e-3);
     EXPECT_NEAR(button->Transform().LocalScale().x, 1.0f, 1e-3);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WidgetInput, SpriteSwapShowsPressedAndDisabledSprites) {
+    std::string error;
+    auto index = engine::AtlasIndex::Parse("Looks.atlas", R"({"format": "pictavo-atlas",
+        "version": 1, "page": "Looks.png", "width": 12, "height": 4, "sprites": [
+        {"name": "up", "rect": [0, 0, 4, 4]}, {"name": "down", "rect": [4, 0, 4, 4]},
+        {"name": "off", "rect": [8, 0, 4, 4]}]})",
+                                           error);
+    ASSERT_TRUE(index) << error;
+    engine::AtlasCache::Add(
+        engine::SpriteAtlas::Create({"Looks", *index, engine::PixelBuffer(12, 4)}));
+
+    int clicks = 0;
+    engine::Button* button = MakeButton(clicks);
+    auto* image = button->GetNode().GetComponent<engine::Image>();
+    image->SetSprite("Looks", "up");
+    button->SetTransition(engine::Transition::SpriteSwap);
+    button->SetPressedSprite("Looks/down");
+    button->SetDisabledSprite("Looks/off");
+    auto shown = [image] { return image->GetSprite() ? image->GetSprite()->Name() : "none"; };
+
+    app->Input().InjectPointerDown(0, app->CanvasToScreen({540, 960}));
+    app->StepFrames(2);
+    EXPECT_EQ(shown(), "down");
+    app->Input().InjectPointerUp(0, app->CanvasToScreen({540, 960}));
+    app->StepFrames(2);
+    EXPECT_EQ(shown(), "up");
+    button->SetInteractable(false);
+    app->Step();
+    EXPECT_EQ(shown(), "off");
+    button->SetInteractable(true);
+    app->Step();
+    EXPECT_EQ(shown(), "up");
+    engine::AtlasCache::Remove("Looks");
 }
 
 TEST_F(WidgetInput, ToggleFlipsAndGroupKeepsOneOn) {
