@@ -9,9 +9,9 @@ namespace uiart {
 
 namespace {
 
-constexpr int kColumns = 7;
-constexpr int kCell = 180;
-constexpr int kLabel = 30;
+constexpr int kColumns = 8;
+constexpr int kCell = 140;
+constexpr int kLabel = 26;
 constexpr int kTitle = 64;
 
 // Draws sprite `s` nine-sliced to (dw, dh) at (dx, dy).
@@ -85,7 +85,7 @@ bool ContactSheet::Write(const UiAtlas& atlas, const std::filesystem::path& png,
     cairo_set_source_rgb(cr, 0.62, 0.66, 0.70);
     cairo_paint(cr);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 30);
+    cairo_set_font_size(cr, 26);
     cairo_set_source_rgb(cr, 0.1, 0.12, 0.15);
     cairo_move_to(cr, 16, 44);
     cairo_show_text(cr, ("UI atlas " + atlas.Name() + "  (" + std::to_string(atlas.Width()) +
@@ -93,7 +93,7 @@ bool ContactSheet::Write(const UiAtlas& atlas, const std::filesystem::path& png,
                          std::to_string(atlas.Sprites().size()) + " sprites)")
                             .c_str());
     int slot = 0;
-    const double box = kCell - 20;
+    const double box = kCell - 16;
     for (const auto& s : atlas.Sprites()) {
         const int parts = s.border ? 2 : 1;
         if (slot % kColumns + parts > kColumns) slot += kColumns - slot % kColumns;
@@ -111,16 +111,36 @@ bool ContactSheet::Write(const UiAtlas& atlas, const std::filesystem::path& png,
             const double tw = std::round(std::max(s.w * 2.2, s.w + 80.0)),
                          th = std::round(s.h * 1.3);
             const double f = std::min({1.0, box / tw, box / th});
+            // Sliced at full size on whole pixels first, then scaled: no seams between pieces.
+            cairo_surface_t* stretched =
+                cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(tw), int(th));
+            cairo_t* sc = cairo_create(stretched);
+            DrawSliced(sc, atlas.Page(), s, 0, 0, tw, th);
+            cairo_destroy(sc);
             cairo_save(cr);
             cairo_translate(cr, x0 + kCell + (kCell - tw * f) / 2, y0 + (kCell - th * f) / 2);
             cairo_scale(cr, f, f);
-            DrawSliced(cr, atlas.Page(), s, 0, 0, tw, th);
+            cairo_set_source_surface(cr, stretched, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
             cairo_restore(cr);
+            cairo_surface_destroy(stretched);
         }
-        Label(cr, s.name, x0 + kCell * parts / 2.0, y0 + kCell + 12, 13);
+        Label(cr, s.name, x0 + kCell * parts / 2.0, y0 + kCell + 10, 12);
         slot += parts;
     }
     cairo_destroy(cr);
+    // The sheet is for review, not shipping: coarser colour steps keep the file small.
+    cairo_surface_flush(sheet);
+    unsigned char* data = cairo_image_surface_get_data(sheet);
+    const int stride = cairo_image_surface_get_stride(sheet);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width * 4; ++x) {
+            unsigned char& c = data[y * stride + x];
+            c = static_cast<unsigned char>(std::min(255, (c + 2) / 5 * 5));
+        }
+    }
+    cairo_surface_mark_dirty(sheet);
     const cairo_status_t status = cairo_surface_write_to_png(sheet, png.string().c_str());
     cairo_surface_destroy(sheet);
     if (status != CAIRO_STATUS_SUCCESS) {

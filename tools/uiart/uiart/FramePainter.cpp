@@ -22,6 +22,11 @@ void FramePainter::Button(cairo_t* cr, const SpriteSpec& s) {
     const bool pressed = state == "pressed";
     const bool disabled = state == "disabled";
     Tone tone = Palette::Named(disabled ? "grey" : s.Option("tone", "orange"));
+    if (pressed) {
+        // Held down: the face sinks and shades a little.
+        tone.top = tone.top.Darker(0.06);
+        tone.bottom = tone.bottom.Darker(0.08);
+    }
     const double w = s.width, h = s.height;
     const double m = 7, o = 5, lipMax = 12;
     const double lip = pressed ? 4 : lipMax;
