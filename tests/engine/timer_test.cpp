@@ -131,7 +131,6 @@ TEST_F(TimerTest, ClocksAndPause) {
 TEST_F(TimerTest, OwnedTimersStopWithTheirOwner) {
     int fired = 0;
     auto owner = std::make_unique<TimerOwner>();
-    const void* key = owner->Key();
     TimerHandle h = timers.Repeat(
         0.1, [&] { ++fired; }, TimerManager::kForever, TimerManager::Clock::Game,
         TimerManager::OwnedBy(*owner));
@@ -141,6 +140,7 @@ TEST_F(TimerTest, OwnedTimersStopWithTheirOwner) {
     Step(60);
     EXPECT_EQ(fired, 1);
     EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(timers.ActiveCount(), 0);  // the dead owner's timer is gone, not just silent
 
     int keyed = 0;
     TimerOwner form;
@@ -150,7 +150,6 @@ TEST_F(TimerTest, OwnedTimersStopWithTheirOwner) {
         2.0, [&] { ++keyed; }, TimerManager::Clock::Game, TimerManager::OwnedBy(form));
     timers.Once(1.0, [&] { ++keyed; });
     EXPECT_EQ(timers.CancelAll(form.Key()), 2);
-    EXPECT_EQ(timers.CancelAll(key), 0);
     Step(180);
     EXPECT_EQ(keyed, 1);
 }
