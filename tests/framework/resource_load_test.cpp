@@ -301,11 +301,13 @@ TEST_F(ResourceLoad, ShutdownDropsPendingLoadsAndLeavesTheComponentUsable) {
         threaded.LoadAsset("A/s" + std::to_string(i) + ".txt", AssetType::Text, 0, rec.Callbacks(),
                            i);
     }
-    threaded.Update(frame);
+    threaded.Update(frame);  // fast reads may already be delivered here
+    const std::size_t before = rec.calls.size();
     threaded.Shutdown();
     threaded.Update(frame);
-    EXPECT_TRUE(rec.calls.empty()) << "no callback after shutdown";
+    EXPECT_EQ(rec.calls.size(), before) << "no callback after shutdown";
     EXPECT_EQ(threaded.LoadingAssetCount(), 0u);
+    rec.calls.clear();
 
     threaded.LoadAsset("A/s0.txt", AssetType::Text, 0, rec.Callbacks(), 42);
     threaded.Update(frame);
