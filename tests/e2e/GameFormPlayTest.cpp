@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screenshot.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "framework/ProcedureManager.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
+#include "game/app/Procedures.h"
+#include "game/gameplay/DifferentBtn.h"
+#include "game/gameplay/GameForm.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
+#include "game/gameplay/GameplayForms.h"
+#include "game/gameplay/MissBtn.h"
+#include "game/gameplay/TipsNode.h"
+#include "game/player/PlayerService.h"
+#include "game/ui/UIExtension.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Boots the real game headless on the built content and starts a numbered stage, then
+// plays it with taps at the positions a player would tap.
+class GameFormPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() /
+                ("pictavo-play-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir / "data");
+        const fs::path resources = fs::path(PICTAVO_CONTENT_DIR) / "resources";
+        ASSERT_TRUE(fs::is_directory(resources)) << "the content build is missing: " << resources;
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = m_Dir / "data";
+        options.resourceDir = resources;
+        options.contentDir = PICTAVO_CONTENT_DIR;
+        m_Game = std::make_unique<GameApplication>(options);
+        ASSERT_TRUE(m_Game->Init());
+        for (int i = 0; i < 600 && !InMain(); ++i) App().Step();
+        ASSERT_TRUE(InMain());
+        GameplayForms::Register();
+        if (!GameServiceLinks::Current().OpenUIForm) GameServiceLinks::InstallDefaults();
+        auto& links = GameServiceLinks::Current();
+        links.OnEvent = [this](int id) { m_Events.push_back(id); };
+    }
+
+    void TearDown() override {
+        GameServiceLinks::Current().OnEvent = nullptr;
+        m_Game.reset();
+        fs::remove_all(m_Dir);
+    }
+
+    engine::App& App() { return m_Game->App(); }
+    bool InMain() const {
+        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+    }
+
+    // Starts numbered stage `stage` with the tutorial finished (or not) and waits for the
+    // play screen.
+    GameForm& Start(int stage, bool tutorialDone = true) {
+        auto& guides = PlayerService::Instance().Data.FinishGuide;
+        if (guides.empty()) guides.resize(1);
+        guides[0] = tutorialDone;
+        GameService::Instance().InitStageGame(stage, false);
+        for (int i = 0; i < 120 && Form() == nullptr; ++i) App().Step();
+        EXPECT_NE(Form(), nullptr) << "the play screen did not open";
+        App().StepFrames(12);
+        return *Form();
+    }
+
+    GameForm* Form() const {
+        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    }
+
+    static engine::Vec2 Center(engine::Node& node) {
+        const auto& rect = node.Transform();
+        return rect.LocalToWorld(rect.GetRect().Center());
+    }
+    // A point of picture `picture` in picture units (lower-left origin), in canvas units.
+    engine::Vec2 PicturePoint(int picture, engine::Vec2 p) {
+        engine::Node* pic = Form()->Pic(picture);
+        const auto& rect = pic->Transform();
+        return rect.LocalToWorld(rect.GetRect().Min() + p);
+    }
+    // A point of picture 1 far from every difference of the stage.
+    engine::Vec2 EmptyPoint(int picture) {
+        GameForm& form = *Form();
+        for (float y = 40; y < GameForm::PicHeight; y += 40) {
+            for (float x = 40; x < GameForm::PicWidth; x += 40) {
+                bool clear = true;
+                for (int k = 0; k < form.PatchCount(); ++k) {
+                    const engine::Rect r = *form.Different(1, k)
+                                                ->GetNode()
+                                                .GetComponent<engine::Image>()
+                                                ->GetSprite()
+                                                ->pictureRect;
+                    if (x > r.x - 110 && x < r.XMax() + 110 && y > r.y - 110 && y < r.YMax() + 110)
+                        clear = false;
+                }
+                if (clear) return PicturePoint(picture, {x, y});
+            }
+        }
+        ADD_FAILURE() << "no empty point on the picture";
+        return {};
+    }
+    void TapDifference(int picture, int slot) {
+        App().Tap(Form()->Different(picture, slot)->ClickableWorldCenter());
+    }
+    void Shot(const std::string& name) {
+        const fs::path dir = PICTAVO_TEST_OUTPUT_DIR;
+        fs::create_directories(dir);
+        EXPECT_TRUE(engine::Screenshot::SaveFrame((dir / (name + ".png")).string()));
+    }
+    static std::string TextAt(GameForm& form, const char* path) {
+        engine::Node* node = form.GetNode().Find(path);
+        return node && node->GetComponent<engine::Text>()
+                   ? node->GetComponent<engine::Text>()->GetText()
+                   : "";
+    }
+    bool Reported(int id) const {
+        return std::find(m_Events.begin(), m_Events.end(), id) != m_Events.end();
+    }
+
+    fs::path m_Dir;
+    std::unique_ptr<GameApplication> m_Game;
+    std::vector<int> m_Events;
+};
+
+TEST_F(GameFormPlayTest, AFoundDifferenceRingsInBothPicturesOnce) {
+    GameForm& form = Start(2);
+    Shot("play_screen_start");
+    ASSERT_EQ(form.PatchCount(), GameService::TargetDifferentNum);
+    EXPECT_EQ(TextAt(form, "Top/Title/StageName"), "Level 2");
+    EXPECT_EQ(TextAt(form, "Top/Stats/Target/TargetNum"),
+              "0/" + std::to_string(GameService::TargetDifferentNum));
+
+    TapDifference(2, 1);  // the changed picture works as well as the base one
+    App().StepFrames(3);
+    EXPECT_TRUE(form.Ring(1, 1)->ActiveInHierarchy());
+    EXPECT_TRUE(form.Ring(2, 1)->ActiveInHierarchy());
+    EXPECT_FALSE(form.Ring(1, 0)->ActiveInHierarchy());
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_EQ(TextAt(form, "Top/Stats/Target/TargetNum"),
+              "1/" + std::to_string(GameService::TargetDifferentNum));
+    EXPECT_EQ(TextAt(form, "Top/Stats/Score/ScoreText"), "1");
+    EXPECT_EQ(TextAt(form, "Top/Stats/Combo/ComboNum"), "X2");
+    // Both rings mark the same place of their picture.
+    EXPECT_EQ(form.Ring(1, 1)->Transform().AnchoredPosition(),
+              form.Ring(2, 1)->Transform().AnchoredPosition());
+
+    TapDifference(1, 1);  // found already: neither a find nor a wrong tap
+    App().StepFrames(3);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+    App().StepSeconds(1.2f);
+    Shot("play_screen_found");
+}
+
+TEST_F(GameFormPlayTest, AWrongTapCostsAHeartShowsTheCrossesAndLocksThePictures) {
+    GameForm& form = Start(3);
+    const engine::Vec2 empty = EmptyPoint(1);
+    App().Tap(empty);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 2);
+    EXPECT_EQ(TextAt(form, "Top/Stats/Heart/HeartNum"), "x2");
+    ASSERT_TRUE(form.Cross(1)->ActiveInHierarchy());
+    ASSERT_TRUE(form.Cross(2)->ActiveInHierarchy());
+    EXPECT_EQ(form.Cross(1)->Transform().AnchoredPosition(),
+              form.Cross(2)->Transform().AnchoredPosition());
+    EXPECT_TRUE(Reported(201));
+    App().StepFrames(6);
+    Shot("play_screen_wrong");
+
+    // Inside the lock a second tap on a picture is not judged.
+    App().Tap(EmptyPoint(2));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 2);
+    App().StepSeconds(0.7f);
+    EXPECT_FALSE(form.Cross(1)->ActiveInHierarchy());
+    App().Tap(EmptyPoint(2));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 1);
+
+    // The last heart: the failure comes once the lock has run out, not at the tap.
+    App().StepSeconds(0.7f);
+    engine::LogCapture log;
+    App().Tap(empty);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 0);
+    App().StepSeconds(0.3f);
+    EXPECT_FALSE(log.Contains("fail form requested"));
+    App().StepSeconds(0.5f);
+    EXPECT_TRUE(log.Contains("fail form requested"));
+    TapDifference(1, 0);  // nothing is judged once the hearts are gone
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+}
+
+TEST_F(GameFormPlayTest, AMissMarginAroundASmallDifferenceCostsAHeart) {
+    GameForm& form = Start(4);
+    MissBtn* miss = nullptr;
+    int slot = 0;
+    for (; slot < form.PatchCount() && miss == nullptr; ++slot) {
+        if (form.Miss(1, slot)->GetNode().ActiveSelf()) miss = form.Miss(1, slot);
+    }
+    ASSERT_NE(miss, nullptr) << "stage 4 has no difference below the minimum tap size";
+    --slot;
+    DifferentBtn* diff = form.Different(1, slot);
+    const engine::Rect patch =
+        *diff->GetNode().GetComponent<engine::Image>()->GetSprite()->pictureRect;
+    const float half = GameService::DifferentBtnMinSize * 0.5f;
+    const float margin = GameService::DifferentBtnMinSize * MissBtn::MarginFactor * 0.5f;
+    // Just outside the raised tap area, inside the miss margin, on the side away from the
+    // picture's edge.
+    const float dx =
+        patch.Center().x < GameForm::PicWidth / 2 ? (half + margin) / 2 : -(half + margin) / 2;
+    App().Tap(PicturePoint(1, {patch.Center().x + dx, patch.Center().y}));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 2);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+    EXPECT_TRUE(Reported(200));
+    EXPECT_TRUE(Reported(201));
+    EXPECT_TRUE(form.Cross(1)->ActiveInHierarchy());
+
+    // Within the raised area the same difference is found, lock or not.
+    App().Tap(PicturePoint(1, {patch.Center().x + dx * 0.5f, patch.Center().y}));
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_TRUE(form.Ring(1, slot)->ActiveInHierarchy());
+}
+
+TEST_F(GameFormPlayTest, TheComboWindowIsTenSecondsOnTheGameClock) {
+    GameForm& form = Start(5);
+    TapDifference(1, 0);
+    EXPECT_EQ(form.Combo(), 2);
+    EXPECT_FLOAT_EQ(form.ComboBar()->FillAmount(), 1.0f);
+    App().StepSeconds(5.0f);
+    EXPECT_NEAR(form.ComboBar()->FillAmount(), 0.5f, 0.02f);
+    App().StepSeconds(4.5f);
+    TapDifference(1, 1);  // inside the window: the multiplier climbs
+    EXPECT_EQ(form.Combo(), 3);
+    EXPECT_EQ(GameService::Instance().CurScore, 1 + 2);
+    App().StepSeconds(10.2f);  // the window runs out
+    EXPECT_EQ(form.Combo(), 1);
+    EXPECT_FLOAT_EQ(form.ComboBar()->FillAmount(), 0.0f);
+    TapDifference(1, 2);
+    EXPECT_EQ(GameService::Instance().CurScore, 1 + 2 + 1);
+    EXPECT_EQ(TextAt(form, "Top/Stats/Score/ScoreText"), "4");
+}
+
+TEST_F(GameFormPlayTest, AHintMarksTheFirstUnfoundDifference) {
+    GameForm& form = Start(6);
+    const int hints = PlayerService::Instance().Data.TipsCount;
+    TapDifference(1, 0);
+    App().StepSeconds(1.2f);
+    App().Tap(Center(form.HintButton()->GetNode()));
+    App().StepFrames(3);
+    ASSERT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
+    EXPECT_EQ(form.Tips(2)->TipsTypeShown(), TipsType::Click);
+    const engine::Vec2 marker = form.Tips(1)->GetNode().Transform().LocalToWorld({0, 0});
+    const engine::Vec2 ring = form.Ring(1, 1)->Transform().LocalToWorld({0, 0});
+    EXPECT_NEAR(marker.x, ring.x, 0.5f);
+    EXPECT_NEAR(marker.y, ring.y, 0.5f);
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, hints - 1);
+    Shot("play_screen_hint");
+
+    // A second press while the marker shows does nothing; a find takes the marker away.
+    App().Tap(Center(form.HintButton()->GetNode()));
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, hints - 1);
+    TapDifference(1, 1);
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::None);
+}
+
+TEST_F(GameFormPlayTest, TheHintButtonPulsesAfterTenIdleSeconds) {
+    GameForm& form = Start(7);
+    App().StepSeconds(9.5f);
+    EXPECT_FALSE(form.IsTipsPulsing());
+    App().StepSeconds(1.0f);
+    EXPECT_TRUE(form.IsTipsPulsing());
+    App().Tap(EmptyPoint(1));  // any tap stops it and restarts the idle time
+    EXPECT_FALSE(form.IsTipsPulsing());
+    EXPECT_FLOAT_EQ(form.HintButton()->GetNode().Transform().LocalScale().x, 1.0f);
+}
+
+TEST_F(GameFormPlayTest, ZoomAndPanKeepBothPicturesAlignedAndWithinLimits) {
+    GameForm& form = Start(8);
+    auto& input = App().Input();
+    const engine::Vec2 mid = Center(*form.Pic(1));
+    // One finger at magnification 1 moves nothing.
+    App().Drag(mid, mid + engine::Vec2{300, 0}, 10);
+    EXPECT_EQ(form.PicOffset(), (engine::Vec2{0, 0}));
+
+    // Two fingers spread apart.
+    const auto screen = [this](engine::Vec2 p) { return App().CanvasToScreen(p); };
+    input.InjectPointerDown(0, screen(mid - engine::Vec2{60, 0}));
+    input.InjectPointerDown(1, screen(mid + engine::Vec2{60, 0}));
+    App().Step();
+    for (int i = 1; i <= 40; ++i) {
+        input.InjectPointerMove(0, screen(mid - engine::Vec2{60.0f + 12.0f * i, 0}));
+        input.InjectPointerMove(1, screen(mid + engine::Vec2{60.0f + 12.0f * i, 0}));
+        App().Step();
+    }
+    EXPECT_TRUE(form.IsTouchMove());
+    // A difference is not judged while the pinch is on.
+    TapDifference(1, 0);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+    input.InjectPointerUp(0, screen(mid));
+    input.InjectPointerUp(1, screen(mid));
+    App().StepFrames(2);
+    const float s = form.Magnification();
+    EXPECT_GT(s, 1.5f);
+    EXPECT_LE(s, GameForm::MaxScale);
+    EXPECT_EQ(form.ZoomLabel(1)->GetText(), std::to_string(static_cast<int>(s * 100)) + "%");
+    EXPECT_TRUE(form.ZoomLabel(2)->GetNode().ActiveInHierarchy());
+
+    // A long drag to the right stops at the limit of this magnification.
+    App().Drag(mid, mid + engine::Vec2{900, 500}, 30);
+    const float lx = GameForm::PicWidth * (s - 1) * 0.5f;
+    const float ly = GameForm::PicHeight * (s - 1) * 0.5f;
+    EXPECT_NEAR(form.PicOffset().x, lx, 0.01f);
+    EXPECT_NEAR(form.PicOffset().y, ly, 0.01f);
+    for (int picture = 1; picture <= 2; ++picture) {
+        EXPECT_EQ(form.Pic(picture)->Transform().AnchoredPosition(), form.PicOffset());
+        EXPECT_FLOAT_EQ(form.Pic(picture)->Transform().LocalScale().x, s);
+    }
+    // The dragging finger found nothing and lost no heart.
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+    Shot("play_screen_zoomed");
+
+    // Pinching inwards stops at magnification 1.
+    input.InjectPointerDown(0, screen(mid - engine::Vec2{400, 0}));
+    input.InjectPointerDown(1, screen(mid + engine::Vec2{400, 0}));
+    App().Step();
+    for (int i = 1; i <= 40; ++i) {
+        input.InjectPointerMove(0, screen(mid - engine::Vec2{400.0f - 9.0f * i, 0}));
+        input.InjectPointerMove(1, screen(mid + engine::Vec2{400.0f - 9.0f * i, 0}));
+        App().Step();
+    }
+    input.InjectPointerUp(0, screen(mid));
+    input.InjectPointerUp(1, screen(mid));
+    App().StepFrames(2);
+    EXPECT_FLOAT_EQ(form.Magnification(), 1.0f);
+    EXPECT_EQ(form.PicOffset(), (engine::Vec2{0, 0}));
+    EXPECT_FALSE(form.ZoomLabel(1)->GetNode().Parent()->ActiveSelf());
+}
+
+TEST_F(GameFormPlayTest, FindingEveryDifferenceRequestsTheSuccessForm) {
+    GameForm& form = Start(2);
+    engine::LogCapture log;
+    for (int k = 0; k < form.PatchCount(); ++k) TapDifference(1, k);
+    EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
+    EXPECT_EQ(GameService::Instance().CurScore, GameService::Instance().ScoreColourful);
+    App().StepSeconds(1.4f);
+    Shot("play_screen_won");
+    App().StepSeconds(1.6f);
+    EXPECT_TRUE(log.Contains("stage won, result form requested"));
+}
+
+TEST_F(GameFormPlayTest, TheFirstStageTeachesWithTheGuideAndAFreeHint) {
+    GameForm& form = Start(1, false);
+    App().StepFrames(10);
+    ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
+    EXPECT_FALSE(form.GetNode().Find("Top/BackBtn")->ActiveSelf());
+    App().StepFrames(20);
+    Shot("play_screen_guide");
+    engine::Node* guide = App().Root().FindInDescendants("GuideBtn_1");
+    ASSERT_NE(guide, nullptr);
+    App().Tap(Center(*guide));
+    App().StepFrames(3);
+    EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::GuideForm));
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_TRUE(form.Ring(1, 0)->ActiveInHierarchy());
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Zoom);
+    TapDifference(1, 0);  // the guided difference counts once
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+
+    TapDifference(1, 1);
+    EXPECT_TRUE(form.GetNode().Find("TipsGuideMask")->ActiveSelf());
+    const int hints = PlayerService::Instance().Data.TipsCount;
+    App().Tap(Center(form.HintButton()->GetNode()));
+    EXPECT_TRUE(PlayerService::Instance().Data.FinishGuide[0]);
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, hints);  // hints are free on stage 1
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
+}
+
+}  // namespace
+}  // namespace game
