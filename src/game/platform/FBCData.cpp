@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include "engine/Log.h"
 
 #include "game/app/QKDebug.h"
 #include "game/app/QKString.h"
@@ -72,7 +73,7 @@ void FBCData::Assign() {
 }
 
 void FBCData::Malformed(const char* type) const {
-    QKDebug::LogWarning(QKString::Format(
+    engine::Log::Warning(QKString::Format(
         "Remote config '{0}' = '{1}' is not a valid {2}; read as the default", mKey, mValue, type));
 }
 

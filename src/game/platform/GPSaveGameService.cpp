@@ -1,6 +1,7 @@
 #include "game/platform/GPSaveGameService.h"
 
 #include <nlohmann/json.hpp>
+#include "engine/Log.h"
 
 #include "game/app/QKDebug.h"
 
@@ -9,7 +10,7 @@ namespace {
 
 bool IsJson(const std::string& json) {
     if (!nlohmann::json::accept(json)) {
-        QKDebug::LogWarning("Saved-game answer ignored, not JSON: " + json.substr(0, 200));
+        engine::Log::Warning("Saved-game answer ignored, not JSON: " + json.substr(0, 200));
         return false;
     }
     return true;

@@ -178,15 +178,16 @@ struct JniComponent::Java {
         std::string path = className;
         for (char& c : path) c = c == '.' ? '/' : c;
         jclass local = env->FindClass(path.c_str());
-        if (local == nullptr || Threw(env, "FindClass " + className)) {
+        const bool missing = Threw(env, "FindClass " + className) || local == nullptr;
+        if (missing) {
             engine::Log::Error("Native service class " + className +
                                " not found; its calls do nothing");
             return false;
         }
         jmethodID ctor = env->GetMethodID(local, "<init>", "()V");
-        if (ctor == nullptr || Threw(env, className + ".<init>")) return false;
+        if (Threw(env, className + ".<init>") || ctor == nullptr) return false;
         jobject made = env->NewObject(local, ctor);
-        if (made == nullptr || Threw(env, "new " + className)) return false;
+        if (Threw(env, "new " + className) || made == nullptr) return false;
         object = env->NewGlobalRef(made);
         // Every later call is a static call of the object's class.
         jclass objectClass = env->GetObjectClass(made);
@@ -201,7 +202,7 @@ struct JniComponent::Java {
         const std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(cls)) + name + sig;
         if (auto it = methods.find(key); it != methods.end()) return it->second;
         jmethodID id = env->GetStaticMethodID(cls, name, sig.c_str());
-        if (id == nullptr || Threw(env, std::string(name) + sig)) return nullptr;
+        if (Threw(env, std::string(name) + sig) || id == nullptr) return nullptr;
         methods.emplace(key, id);
         return id;
     }
@@ -295,8 +296,8 @@ JniComponent::JniComponent(const std::string& className, std::string receiver)
     const std::string sig = Sig({kString, kString, kString}, "V");
     JNINativeMethod native{const_cast<char*>(kNativeSendMessage), const_cast<char*>(sig.c_str()),
                            reinterpret_cast<void*>(&NativeSendMessage)};
-    if (env->RegisterNatives(m_Java->framework, &native, 1) != JNI_OK ||
-        Java::Threw(env, "RegisterNatives")) {
+    const jint registered = env->RegisterNatives(m_Java->framework, &native, 1);
+    if (Java::Threw(env, "RegisterNatives") || registered != JNI_OK) {
         engine::Log::Error(
             "The native service cannot send messages: no nativeSendMessage in "
             "com.qk.jni.JniService");
@@ -527,8 +528,8 @@ void JniComponent::RecordCustomException(const std::string& name, const std::str
             ? env->GetMethodID(elementClass, "<init>",
                                "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;I)V")
             : nullptr;
-    if (exceptionCtor == nullptr || elementCtor == nullptr ||
-        Java::Threw(env, "exception report classes")) {
+    if (Java::Threw(env, "exception report classes") || exceptionCtor == nullptr ||
+        elementCtor == nullptr) {
         done();
         return;
     }
@@ -536,7 +537,7 @@ void JniComponent::RecordCustomException(const std::string& name, const std::str
                                        ToJava(env, QKString::Format("{0}:{1}", name, reason)));
     jobjectArray elements =
         env->NewObjectArray(static_cast<jsize>(frames.size()), elementClass, nullptr);
-    if (exception == nullptr || elements == nullptr || Java::Threw(env, "exception report")) {
+    if (Java::Threw(env, "exception report") || exception == nullptr || elements == nullptr) {
         done();
         return;
     }

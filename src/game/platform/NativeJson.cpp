@@ -1,6 +1,7 @@
 #include "game/platform/NativeJson.h"
 
 #include <limits>
+#include "engine/Log.h"
 
 #include "game/app/QKDebug.h"
 
@@ -10,16 +11,16 @@ std::optional<nlohmann::json> NativeJson::ParseObject(std::string_view text,
                                                       std::string_view what) {
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        QKDebug::LogWarning(std::string(what) +
-                            " ignored, not a JSON object: " + std::string(text.substr(0, 200)));
+        engine::Log::Warning(std::string(what) +
+                             " ignored, not a JSON object: " + std::string(text.substr(0, 200)));
         return std::nullopt;
     }
     return parsed;
 }
 
 void NativeJson::Mismatch(const char* name, const nlohmann::json& value) {
-    QKDebug::LogWarning(std::string("Native record member '") + name + "' has the wrong type (" +
-                        value.type_name() + "); the default is kept");
+    engine::Log::Warning(std::string("Native record member '") + name + "' has the wrong type (" +
+                         value.type_name() + "); the default is kept");
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::string& field) {

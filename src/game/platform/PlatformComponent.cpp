@@ -1,6 +1,7 @@
 #include "game/platform/PlatformComponent.h"
 
 #include <charconv>
+#include "engine/Log.h"
 
 #include "framework/FrameworkCore.h"
 #include "framework/LocalizationComponent.h"
@@ -122,7 +123,7 @@ void PlatformComponent::ShowInterstitialWait() {
     m_WaitingInterstitial = true;
     LoadingWaitForm::Show(true);
     RunOnTimer(kInterstitialWaitSeconds, m_WaitTimer, [this] {
-        QKDebug::LogWarning(
+        engine::Log::Warning(
             "The interstitial did not answer in time; the waiting overlay is hidden");
         HideInterstitialWait();
     });
@@ -276,8 +277,8 @@ int PlatformComponent::GetAndroidVersion() {
     int version = 0;
     const auto [ptr, ec] = std::from_chars(answer.data(), answer.data() + answer.size(), version);
     if (ec != std::errc() || ptr != answer.data() + answer.size()) {
-        QKDebug::LogWarning("getAndroidVersion answered '" + answer +
-                            "', not a number; 33 is assumed");
+        engine::Log::Warning("getAndroidVersion answered '" + answer +
+                             "', not a number; 33 is assumed");
         return AndroidSdkVersion;
     }
     AndroidSdkVersion = version;

@@ -83,6 +83,10 @@ void PlatformComponentBase::InitPlatform() {
     mPlatform = PlatformBridge::Create(mClassName, ReceiverName);
 }
 
+void PlatformComponentBase::SetBridge(std::unique_ptr<PlatformInterface> bridge) {
+    mPlatform = std::move(bridge);
+}
+
 PlatformInterface& PlatformComponentBase::Bridge() {
     if (mPlatform == nullptr) InitPlatform();
     return *mPlatform;
@@ -115,7 +119,7 @@ void PlatformComponentBase::HandleNativeMessage(const std::string& method,
         }
         const auto it = handlers.find(method);
         if (it == handlers.end()) {
-            QKDebug::LogWarning("Native message with unknown method '" + method + "' ignored");
+            engine::Log::Warning("Native message with unknown method '" + method + "' ignored");
             return;
         }
         (this->*(it->second))(text);
@@ -721,14 +725,15 @@ void PlatformComponentBase::DoCustomCallBack(const std::string& data) {
     if (!object) return;
     std::string name;
     if (!NativeJson::Read(*object, "callBackName", name) || name.empty()) {
-        QKDebug::LogWarning("PlatformCallBack ignored, it names no callBackName: " +
-                            data.substr(0, 200));
+        engine::Log::Warning("PlatformCallBack ignored, it names no callBackName: " +
+                             data.substr(0, 200));
         return;
     }
     QKDebug::LogD("DoCustomCallBack callBackName: {0}, data: {1}", name, data);
     const auto it = mCustomCallBacks.find(name);
     if (it == mCustomCallBacks.end()) {
-        QKDebug::LogWarning("PlatformCallBack for '" + name + "' has no waiting callback; dropped");
+        engine::Log::Warning("PlatformCallBack for '" + name +
+                             "' has no waiting callback; dropped");
         return;
     }
     CustomCallBack callBack = std::move(it->second);
@@ -911,7 +916,7 @@ void PlatformComponentBase::FireBaseRemoteConfigData(const std::string& dataStr)
     QKDebug::LogI("{0}-{1}", "RemoteConfig", dataStr);
     const nlohmann::json parsed = nlohmann::json::parse(dataStr, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_array()) {
-        QKDebug::LogWarning("RemoteConfig ignored, not a JSON array");
+        engine::Log::Warning("RemoteConfig ignored, not a JSON array");
         return;
     }
     for (const auto& element : parsed) {
@@ -1009,7 +1014,7 @@ void PlatformComponentBase::UpdateNetWork() {
 void PlatformComponentBase::StartNetCheck() {
     if (m_NetCheckRunning) return;
     if (!m_NetCheckStart) {
-        QKDebug::LogWarning("No network-check service is wired; the reachability test is skipped");
+        engine::Log::Warning("No network-check service is wired; the reachability test is skipped");
         return;
     }
     m_NetCheckRunning = true;

@@ -74,6 +74,8 @@ public:
     void InitPlatform();
     PlatformInterface& Bridge();
     bool HasBridge() const { return mPlatform != nullptr; }
+    // Uses `bridge` from now on (a platform with its own bridge, tests).
+    void SetBridge(std::unique_ptr<PlatformInterface> bridge);
     // Hands a native message to its handler (the channel calls this; tests may too).
     // Unknown methods and handler failures are logged and change nothing.
     virtual void HandleNativeMessage(const std::string& method, const std::string& text);

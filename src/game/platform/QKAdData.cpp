@@ -1,5 +1,6 @@
 #include "game/platform/QKAdData.h"
 
+#include "engine/Log.h"
 #include "game/app/QKDebug.h"
 #include "game/platform/NativeJson.h"
 
@@ -9,8 +10,8 @@ std::optional<QKAdData> QKAdData::FromJson(std::string_view text) {
     auto object = NativeJson::ParseObject(text, "Ad message");
     if (!object) return std::nullopt;
     if (!NativeJson::Has(*object, {"mType", "mStatus"})) {
-        QKDebug::LogWarning("Ad message ignored, it names no mType or mStatus: " +
-                            std::string(text.substr(0, 200)));
+        engine::Log::Warning("Ad message ignored, it names no mType or mStatus: " +
+                             std::string(text.substr(0, 200)));
         return std::nullopt;
     }
     QKAdData data;

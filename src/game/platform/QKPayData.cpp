@@ -1,5 +1,6 @@
 #include "game/platform/QKPayData.h"
 
+#include "engine/Log.h"
 #include "game/app/QKDebug.h"
 #include "game/platform/NativeJson.h"
 
@@ -13,8 +14,8 @@ std::optional<QKPayData> QKPayData::FromJson(std::string_view text) {
 
 std::optional<QKPayData> QKPayData::FromObject(const nlohmann::json& object) {
     if (!object.is_object() || !NativeJson::Has(object, {"mPayId", "mStatus"})) {
-        QKDebug::LogWarning("Purchase record ignored, it names no mPayId or mStatus: " +
-                            object.dump().substr(0, 200));
+        engine::Log::Warning("Purchase record ignored, it names no mPayId or mStatus: " +
+                             object.dump().substr(0, 200));
         return std::nullopt;
     }
     QKPayData data;

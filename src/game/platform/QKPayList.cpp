@@ -1,5 +1,6 @@
 #include "game/platform/QKPayList.h"
 
+#include "engine/Log.h"
 #include "game/app/QKDebug.h"
 #include "game/platform/NativeJson.h"
 
@@ -13,7 +14,7 @@ std::optional<QKPayList> QKPayList::FromJson(std::string_view text) {
     const auto values = object->find("mValue");
     if (values == object->end() || values->is_null()) return list;
     if (!values->is_array()) {
-        QKDebug::LogWarning("Purchase list ignored, mValue is not a list");
+        engine::Log::Warning("Purchase list ignored, mValue is not a list");
         return std::nullopt;
     }
     for (const auto& entry : *values) {

@@ -43,15 +43,18 @@ StackTraceParser::Frame StackTraceParser::ParseFrameString(const std::regex& pat
     std::smatch match;
     if (!std::regex_search(line, match, pattern)) return {};
     if (!match[1].matched || !match[2].matched) return {};
-    Frame frame;
-    frame["class"] = match[1].str();
-    frame["method"] = match[2].str();
-    frame["file"] = hasFile && match[3].matched ? match[3].str() : match[1].str();
-    frame["line"] = hasFile && match[4].matched ? match[4].str() : "0";
-    if (frame["file"] == "<filename unknown>") {
-        frame["file"] = frame["class"];
-        frame["line"] = "0";
+    const std::string cls = match[1].str();
+    std::string file = hasFile && match[3].matched ? match[3].str() : cls;
+    std::string lineNumber = hasFile && match[4].matched ? match[4].str() : std::string("0");
+    if (file == "<filename unknown>") {
+        file = cls;
+        lineNumber = std::string(1, '0');
     }
+    Frame frame;
+    frame.emplace("class", cls);
+    frame.emplace("method", match[2].str());
+    frame.emplace("file", std::move(file));
+    frame.emplace("line", std::move(lineNumber));
     return frame;
 }
 
