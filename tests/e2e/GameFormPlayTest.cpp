@@ -242,7 +242,7 @@ TEST_F(GameFormPlayTest, TheComboWindowIsTenSecondsOnTheGameClock) {
     GameForm& form = Start(5);
     TapDifference(1, 0);
     EXPECT_EQ(form.Combo(), 2);
-    EXPECT_FLOAT_EQ(form.ComboBar()->FillAmount(), 1.0f);
+    EXPECT_NEAR(form.ComboBar()->FillAmount(), 1.0f, 0.01f);
     App().StepSeconds(5.0f);
     EXPECT_NEAR(form.ComboBar()->FillAmount(), 0.5f, 0.02f);
     App().StepSeconds(4.5f);

@@ -733,7 +733,7 @@ void GameForm::StartSuccessAnim() {
                     PlayerService::Instance().FinishThemeStage();
                     break;
             }
-            QKDebug::Log("GameForm: stage won, result form requested");
+            engine::Log::Info("GameForm: stage won, result form requested");
         },
         engine::TimerManager::Clock::Game, owner);
 }
@@ -745,7 +745,7 @@ void GameForm::OnGameFail() {
     ReportLevelEnd(false);
     ResetTipsGuide();
     UIExtension::OpenUIForm(UIFormId::FailForm);
-    QKDebug::Log("GameForm: stage lost, fail form requested");
+    engine::Log::Info("GameForm: stage lost, fail form requested");
     if (Service().CurGameMode == GameMode::SpotDifference) PlayerService::Instance().StageClear();
     StopCombo();
 }
