@@ -4,6 +4,7 @@
 
 #include "engine/App.h"
 #include "engine/Button.h"
+#include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/TimerManager.h"
 #include "game/app/GameEntryBase.h"
@@ -39,7 +40,7 @@ PlatformInterface::~PlatformInterface() {
     for (auto& [type, timer] : mDoAdShowTimers) timer.Cancel();
     m_RewardTimer.Cancel();
     m_ReadyTimer.Cancel();
-    for (engine::NodeRef* view : {&mBottomBannerNode, &mTopBannerNode, &mVideoNode}) {
+    for (engine::NodeRef* view : {&mBottomBannerNode, &mTopBannerNode, &mVideoNode, &m_Layer}) {
         if (engine::Node* node = view->Get()) node->Destroy();
     }
 }
@@ -79,11 +80,13 @@ void PlatformInterface::InitSdk(int type) {
 }
 
 void PlatformInterface::LoadViews() {
-    engine::Node* root = GameEntryBase::UIRoot();
-    if (root == nullptr) {
-        QKDebug::LogWarning("The ad simulator found no UI root; simulated views are off");
+    engine::Node* uiRoot = GameEntryBase::UIRoot();
+    if (uiRoot == nullptr) {
+        engine::Log::Warning("The ad simulator found no UI root; simulated views are off");
         return;
     }
+    if (!m_Layer) m_Layer = SimulatedAdViews::CreateLayer(*uiRoot)->Ref();
+    engine::Node* root = m_Layer.Get();
     // A view the build configures takes the place of the simulator's own.
     const auto configured = [](const char* key) -> engine::Node* {
         if (!GameEntryBase::HasQKConfig()) return nullptr;

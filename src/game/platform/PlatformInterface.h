@@ -125,6 +125,7 @@ private:
     static bool IsBanner(AdsType type);
 
     std::string m_Receiver;
+    engine::NodeRef m_Layer;
     engine::NodeRef mBottomBannerNode;
     engine::NodeRef mTopBannerNode;
     engine::NodeRef mVideoNode;

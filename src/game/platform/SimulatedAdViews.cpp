@@ -37,6 +37,13 @@ void OnTop(engine::Node& view) {
 
 }  // namespace
 
+engine::Node* SimulatedAdViews::CreateLayer(engine::Node& uiRoot) {
+    engine::Node* layer = uiRoot.CreateChild("SimulatedAds");
+    Stretch(*layer);
+    OnTop(*layer);
+    return layer;
+}
+
 engine::Node* SimulatedAdViews::CreateBanner(engine::Node& parent, const std::string& name,
                                              bool top) {
     engine::Node* view = parent.CreateChild(name);
@@ -46,7 +53,6 @@ engine::Node* SimulatedAdViews::CreateBanner(engine::Node& parent, const std::st
     t.SetPivot({0.5f, edge});
     t.SetAnchoredPosition({0, 0});
     t.SetSizeDelta({0, kBannerHeight});
-    OnTop(*view);
     view->AddComponent<engine::Image>()->SetColor(Color::FromBytes(38, 42, 56));
 
     engine::Node* inner = view->CreateChild("Node");
@@ -74,7 +80,6 @@ engine::Node* SimulatedAdViews::CreateBanner(engine::Node& parent, const std::st
 engine::Node* SimulatedAdViews::CreateVideo(engine::Node& parent) {
     engine::Node* view = parent.CreateChild("VideoNode");
     Stretch(*view);
-    OnTop(*view);
     // Opaque enough to read as an ad, and a raycast target so taps never reach the game.
     view->AddComponent<engine::Image>()->SetColor(Color::FromBytes(14, 16, 26, 240));
 
