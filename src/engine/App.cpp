@@ -111,6 +111,7 @@ App::App(AppConfig config) : m_Config(std::move(config)) {
     m_Timers = std::make_unique<TimerManager>();
     m_Tweens = std::make_unique<TweenManager>();
     m_Audio = std::make_unique<engine::Audio>();
+    if (!m_Config.audio) m_Audio->DisableDevice();
     m_SceneRenderer = std::make_unique<SceneRenderer>();
     m_Components.reserve(1024);
     m_DestroyQueue.reserve(64);

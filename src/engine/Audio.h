@@ -63,6 +63,13 @@ public:
     // Opens the device if not yet tried; true when a real device is open.
     bool Open();
     bool IsDeviceOpen() const { return m_DeviceOpen; }
+    // Runs without a device from now on (headless apps): everything works silently and
+    // no device is ever opened.
+    void DisableDevice() {
+        m_OpenTried = true;
+        m_DeviceOpen = false;
+        m_FailureLogged = true;
+    }
     // Closes the device (sounds stop); the next play opens it again.
     void Close();
 

@@ -31,8 +31,10 @@ void Put(const fs::path& path, const std::string& content) {
 }
 
 // gen/data from the real sources, plus a handful of picture atlases and one sound.
+// Each test gets its own folder: ctest runs the tests of this file in parallel.
 fs::path MakeContent(const std::string& name) {
-    const fs::path dir = fs::path(PICTAVO_TEST_OUTPUT_DIR) / name;
+    const fs::path dir = fs::path(PICTAVO_TEST_OUTPUT_DIR) /
+                         (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     Diagnostics diagnostics;
     const fs::path data = dir / "gen/data";

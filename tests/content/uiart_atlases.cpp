@@ -4,6 +4,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,7 +40,8 @@ struct BuiltArt {
 const BuiltArt& Built() {
     static const BuiltArt built = [] {
         BuiltArt b;
-        b.root = fs::path(PICTAVO_TEST_OUTPUT_DIR) / "uiart_atlases";
+        // Per process: ctest runs this file's tests side by side.
+        b.root = fs::path(PICTAVO_TEST_OUTPUT_DIR) / ("uiart_atlases_" + std::to_string(::getpid()));
         fs::remove_all(b.root);
         b.specs = LoadList();
         std::string error;

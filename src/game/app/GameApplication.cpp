@@ -13,6 +13,7 @@
 #include "framework/UIForm.h"
 #include "game/app/DiagnosticForm.h"
 #include "game/app/GameEntry.h"
+#include "game/app/GameStartup.h"
 #include "game/app/LaunchScene.h"
 #include "game/app/Procedures.h"
 
@@ -54,11 +55,7 @@ bool GameApplication::Init() {
         *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
     m_Scene->Start();
     DiagnosticForm::Register();
-    if (!ProcedureMain::StartGame()) {
-        ProcedureMain::StartGame() = [] {
-            GameEntry::UI().OpenUIForm(DiagnosticForm::AssetPath(), "First", false);
-        };
-    }
+    GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     StartProcedures();
     return true;

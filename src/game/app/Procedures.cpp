@@ -123,6 +123,11 @@ std::vector<std::function<void()>>& ProcedurePreload::ServiceInitializers() {
     return initializers;
 }
 
+std::function<void()>& ProcedurePreload::OnFinished() {
+    static std::function<void()> finished;
+    return finished;
+}
+
 int ProcedurePreload::PendingCount() const {
     int pending = 0;
     for (const auto& [name, done] : m_LoadedFlag) pending += done ? 0 : 1;
@@ -237,6 +242,7 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
 void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float) {
     if (PendingCount() > 0) return;
     engine::Log::Info("资源加载完成");
+    if (OnFinished()) OnFinished()();
     QKDebug::LogD("进入非热更流程");
     ChangeProcedure<ProcedureMain>(owner);
 }

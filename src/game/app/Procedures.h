@@ -50,6 +50,8 @@ public:
 
     // The services' start-up, in order; the game adds its services here.
     static std::vector<std::function<void()>>& ServiceInitializers();
+    // Runs once every load finished, before the main procedure (the theme lists).
+    static std::function<void()>& OnFinished();
 
 private:
     void Subscribe();

@@ -57,7 +57,9 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
 
 void PlayerDataStore::Save(framework::SettingComponent& settings, const PlayerData& data) {
     settings.SetObject(Constant::Player::PlayerData, data);
-    settings.SaveInBackground();
+    // Written and flushed before the caller goes on: a result is on disk before any form
+    // shows it, even if the process is killed right after.
+    settings.Save();
 }
 
 void PlayerDataStore::KeepAside(framework::SettingComponent& settings, const std::string& text) {
