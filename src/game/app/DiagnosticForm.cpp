@@ -3,6 +3,8 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/data/AssetUtility.h"
@@ -26,8 +28,11 @@ void DiagnosticForm::OnInit(const std::any& userData) {
 void DiagnosticForm::OnOpen(const std::any& userData) {
     UGuiForm::OnOpen(userData);
     UIUtils::ReplaceImageAtlasInModules(m_Sprite, SpriteReference);
-    const bool played = SoundExtension::PlayUISound(20).has_value();
-    if (m_Status != nullptr) m_Status->SetText(played ? "tables · dictionary · sound · atlas" : "tables · dictionary · atlas");
+    SoundExtension::PlayUISound(20);
+    if (m_Status != nullptr) {
+        m_Status->SetText(std::string(framework::ToString(GameEntry::Localization().GetLanguage())) + " · " +
+                          GameEntry::Setting().FilePath().parent_path().string());
+    }
 }
 
 }  // namespace game
