@@ -392,5 +392,33 @@ TEST_F(GameFormPlayTest, TheFirstStageTeachesWithTheGuideAndAFreeHint) {
     EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
 }
 
+TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndWideWindows) {
+    GameForm& form = Start(9);
+    struct Size {
+        int w, h;
+        const char* name;
+    };
+    for (const Size size :
+         {Size{720, 1600, "play_screen_tall"}, Size{1280, 800, "play_screen_wide"}}) {
+        App().SetWindowSize(size.w, size.h);
+        App().StepFrames(3);
+        Shot(size.name);
+        const engine::Rect screen = form.GetNode().Transform().WorldRect();
+        const engine::Rect top = form.GetNode().Find("Top")->Transform().WorldRect();
+        const engine::Rect bottom = form.GetNode().Find("Bottom")->Transform().WorldRect();
+        const engine::Rect pic1 = form.Pic(1)->Transform().WorldRect();
+        const engine::Rect pic2 = form.Pic(2)->Transform().WorldRect();
+        EXPECT_NEAR(pic1.w, 1080.0f, 0.5f) << size.name;
+        EXPECT_NEAR(top.YMax(), screen.YMax(), 0.5f) << size.name;
+        EXPECT_NEAR(bottom.YMin(), screen.YMin(), 0.5f) << size.name;
+        EXPECT_LE(pic1.YMax(), top.YMin() + 0.5f) << size.name;
+        EXPECT_LE(pic2.YMax(), pic1.YMin()) << size.name;
+        EXPECT_GE(pic2.YMin(), bottom.YMax() - 0.5f) << size.name;
+    }
+    // Taps still land where the differences are drawn.
+    TapDifference(2, 0);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+}
+
 }  // namespace
 }  // namespace game
