@@ -192,7 +192,7 @@ bool App::CreateRenderer() {
         }
     }
     m_Renderer = renderer;
-    m_Backend = std::make_unique<RenderBackend>(renderer);
+    m_Backend = std::make_unique<RenderBackend>(renderer, static_cast<SDL_Surface*>(m_Surface));
     m_Context = std::make_unique<RenderContext>(*m_Backend);
     const SDL_Point size = m_Backend->OutputSize();
     ApplyScreenSize(size.x, size.y);

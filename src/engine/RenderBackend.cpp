@@ -4,94 +4,22 @@
 #include <cmath>
 #include <string>
 
+#include "engine/BlitQuad.h"
 #include "engine/Log.h"
 #include "engine/TextureData.h"
 
 namespace engine {
-namespace {
 
-struct BlitQuad {
-    SDL_FRect dst;
-    SDL_Rect src;
-    SDL_RendererFlip flip;
-};
-
-bool Near(float a, float b) {
-    return std::fabs(a - b) < 0.01f;
-}
-
-bool SameColor(const SDL_Color& a, const SDL_Color& b) {
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
-// Two triangles covering an axis-aligned rectangle with one colour, and (textured) texture
-// coordinates that map the rectangle's edges to whole texels without rotation.
-bool MatchBlitQuad(SDL_Texture* texture, const SDL_Vertex* v, int tw, int th, BlitQuad& out) {
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int k = 0; k < 6; ++k) {
-        if (!SameColor(v[k].color, v[0].color)) return false;
-        x0 = std::min(x0, v[k].position.x);
-        x1 = std::max(x1, v[k].position.x);
-        y0 = std::min(y0, v[k].position.y);
-        y1 = std::max(y1, v[k].position.y);
-    }
-    // Every vertex on a corner; corner index = (right ? 1 : 0) + (bottom ? 2 : 0).
-    int corners[6];
-    for (int k = 0; k < 6; ++k) {
-        const bool left = Near(v[k].position.x, x0), right = Near(v[k].position.x, x1);
-        const bool top = Near(v[k].position.y, y0), bottom = Near(v[k].position.y, y1);
-        if ((!left && !right) || (!top && !bottom)) return false;
-        corners[k] = (right && !left ? 1 : 0) + (bottom && !top ? 2 : 0);
-    }
-    // Each triangle has three distinct corners and together they have all four, so they
-    // are the two halves of the rectangle.
-    unsigned seenA = 0, seenB = 0;
-    for (int k = 0; k < 3; ++k) seenA |= 1u << corners[k];
-    for (int k = 3; k < 6; ++k) seenB |= 1u << corners[k];
-    if (__builtin_popcount(seenA) != 3 || __builtin_popcount(seenB) != 3 ||
-        (seenA | seenB) != 15u) {
-        return false;
-    }
-    out.dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-    out.flip = SDL_FLIP_NONE;
-    if (!texture) return true;
-    // u depends on x only and v on y only.
-    float u[2] = {-1, -1}, w[2] = {-1, -1};
-    for (int k = 0; k < 6; ++k) {
-        const int cx = corners[k] & 1, cy = corners[k] >> 1;
-        if (u[cx] < 0) u[cx] = v[k].tex_coord.x;
-        if (w[cy] < 0) w[cy] = v[k].tex_coord.y;
-        if (!Near(u[cx], v[k].tex_coord.x) || !Near(w[cy], v[k].tex_coord.y)) return false;
-    }
-    const float sx0 = std::min(u[0], u[1]) * tw, sx1 = std::max(u[0], u[1]) * tw;
-    const float sy0 = std::min(w[0], w[1]) * th, sy1 = std::max(w[0], w[1]) * th;
-    // Fractional texel edges (a partly filled bar) stay triangles: a blit would round them.
-    for (float e : {sx0, sx1, sy0, sy1}) {
-        if (std::fabs(e - std::round(e)) > 0.01f) return false;
-    }
-    out.src =
-        SDL_Rect{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
-                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
-    if (out.src.w <= 0 || out.src.h <= 0) return false;
-    int flip = SDL_FLIP_NONE;
-    if (u[1] < u[0]) flip |= SDL_FLIP_HORIZONTAL;
-    if (w[1] < w[0]) flip |= SDL_FLIP_VERTICAL;
-    out.flip = static_cast<SDL_RendererFlip>(flip);
-    return true;
-}
-
-bool IsBlitQuad(SDL_Texture* texture, const SDL_Vertex* v, int tw, int th) {
-    BlitQuad q;
-    return MatchBlitQuad(texture, v, tw, th, q);
-}
-
-}  // namespace
-
-RenderBackend::RenderBackend(SDL_Renderer* renderer) : m_Renderer(renderer) {
+RenderBackend::RenderBackend(SDL_Renderer* renderer, SDL_Surface* target)
+    : m_Renderer(renderer), m_Target(target) {
     m_Batch.reserve(4096);
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    // The rasteriser writes RGBA bytes; any other image stays with SDL.
+    if (m_Target && (!m_Software || m_Target->format->format != SDL_PIXELFORMAT_RGBA32)) {
+        m_Target = nullptr;
     }
 }
 
@@ -122,9 +50,9 @@ SDL_Texture* RenderBackend::Upload(Texture::Data& data) {
             Log::Error(std::string("Cannot create texture: ") + SDL_GetError());
             return nullptr;
         }
-        if (data.backend != this) m_Uploaded.push_back(&data);
-        data.backend = this;
+        Register(data);
     }
+    m_Raster.Forget(&data);
     SDL_UpdateTexture(data.gpu, nullptr, px.rgba.data(), px.width * 4);
     SDL_SetTextureScaleMode(data.gpu, data.filter == TextureFilter::Nearest ? SDL_ScaleModeNearest
                                                                             : SDL_ScaleModeLinear);
@@ -132,8 +60,35 @@ SDL_Texture* RenderBackend::Upload(Texture::Data& data) {
     return data.gpu;
 }
 
+void RenderBackend::Register(Texture::Data& data) {
+    if (data.backend == this) return;
+    m_Uploaded.push_back(&data);
+    data.backend = this;
+}
+
+bool RenderBackend::UsesSoftRasterizer() const {
+    return m_Target && m_SoftEnabled && SDL_GetRenderTarget(m_Renderer) == nullptr;
+}
+
+bool RenderBackend::Prepare(Texture::Data& data) {
+    if (!UsesSoftRasterizer()) return Upload(data) != nullptr;
+    if (data.backend && data.backend != this) data.backend->Release(data);
+    // Registered even without a renderer copy, so a freed texture's cached pixels go with
+    // it.
+    Register(data);
+    if (data.dirty) {
+        // The renderer copy (if any) is stale now; SDL draws upload it again.
+        m_Raster.Forget(&data);
+        if (data.gpu) SDL_DestroyTexture(data.gpu);
+        data.gpu = nullptr;
+        data.dirty = false;
+    }
+    return !data.pixels.Empty();
+}
+
 void RenderBackend::Release(Texture::Data& data) {
     if (data.backend != this) return;
+    m_Raster.Forget(&data);
     if (data.gpu) SDL_DestroyTexture(data.gpu);
     data.gpu = nullptr;
     data.backend = nullptr;
@@ -141,8 +96,18 @@ void RenderBackend::Release(Texture::Data& data) {
     std::erase(m_Uploaded, &data);
 }
 
-void RenderBackend::DrawBatch(SDL_Texture* texture, BlendMode blend) {
+void RenderBackend::DrawBatch(Texture::Data* data, BlendMode blend) {
     if (m_Batch.empty()) return;
+    if (UsesSoftRasterizer()) {
+        DrawBatchSoft(data, blend);
+        m_Batch.clear();
+        return;
+    }
+    SDL_Texture* texture = data ? data->gpu : nullptr;
+    if (data && !texture) {
+        m_Batch.clear();
+        return;
+    }
     const SDL_BlendMode mode =
         blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture) {
@@ -158,6 +123,27 @@ void RenderBackend::DrawBatch(SDL_Texture* texture, BlendMode blend) {
     m_Batch.clear();
 }
 
+void RenderBackend::DrawBatchSoft(Texture::Data* data, BlendMode blend) {
+    // What SDL has queued (the clear) lands in the image before the rasteriser draws on it.
+    SDL_RenderFlush(m_Renderer);
+    int x0 = 0, y0 = 0, x1 = m_Target->w, y1 = m_Target->h;
+    if (SDL_RenderIsClipEnabled(m_Renderer)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(m_Renderer, &clip);
+        x0 = clip.x;
+        y0 = clip.y;
+        x1 = clip.x + clip.w;
+        y1 = clip.y + clip.h;
+    }
+    const bool lock = SDL_MUSTLOCK(m_Target);
+    if (lock && SDL_LockSurface(m_Target) != 0) return;
+    m_Raster.SetTarget(
+        {static_cast<std::uint8_t*>(m_Target->pixels), m_Target->w, m_Target->h, m_Target->pitch},
+        x0, y0, x1, y1);
+    m_Raster.Draw(data, blend, m_Batch.data(), static_cast<int>(m_Batch.size()));
+    if (lock) SDL_UnlockSurface(m_Target);
+}
+
 void RenderBackend::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* v, int count) {
     if (count > 0) SDL_RenderGeometry(m_Renderer, texture, v, count, nullptr, 0);
 }
@@ -170,7 +156,8 @@ void RenderBackend::DrawBatchAsBlits(SDL_Texture* texture) {
     int i = 0;
     while (i + 6 <= count) {
         // Order matters: the triangles before a blit are drawn before it.
-        if (!IsBlitQuad(texture, &m_Batch[i], m_TextureW, m_TextureH)) {
+        BlitQuad q;
+        if (!BlitQuad::Match(&m_Batch[i], texture != nullptr, m_TextureW, m_TextureH, q)) {
             i += 3;
             continue;
         }
@@ -188,7 +175,7 @@ void RenderBackend::DrawBatchAsBlits(SDL_Texture* texture) {
 
 bool RenderBackend::DrawQuadAsBlit(SDL_Texture* texture, const SDL_Vertex* v) {
     BlitQuad q;
-    if (!MatchBlitQuad(texture, v, m_TextureW, m_TextureH, q)) return false;
+    if (!BlitQuad::Match(v, texture != nullptr, m_TextureW, m_TextureH, q)) return false;
     const SDL_Color c = v[0].color;
     if (q.dst.w <= 0 || q.dst.h <= 0 || c.a == 0) return true;
     if (!texture) {
@@ -198,7 +185,11 @@ bool RenderBackend::DrawQuadAsBlit(SDL_Texture* texture, const SDL_Vertex* v) {
     }
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_RenderCopyExF(m_Renderer, texture, &q.src, &q.dst, 0.0, nullptr, q.flip);
+    int flip = SDL_FLIP_NONE;
+    if (q.flipX) flip |= SDL_FLIP_HORIZONTAL;
+    if (q.flipY) flip |= SDL_FLIP_VERTICAL;
+    SDL_RenderCopyExF(m_Renderer, texture, &q.src, &q.dst, 0.0, nullptr,
+                      static_cast<SDL_RendererFlip>(flip));
     return true;
 }
 

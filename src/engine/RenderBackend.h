@@ -1,7 +1,10 @@
 #pragma once
 // Engine internal: the SDL renderer behind RenderContext. Owns the uploaded copies of
 // textures, the vertex buffer that batches are built in, and the mapping from canvas
-// units to the pixels of the current target.
+// units to the pixels of the current target. Given the off-screen image a headless
+// software renderer draws into, it draws the frame into that image with its own
+// rasteriser (several times faster than SDL's triangles and scaled copies) and keeps SDL
+// for windows and off-screen target textures.
 
 #include <SDL.h>
 
@@ -9,13 +12,15 @@
 
 #include "engine/Matrix2D.h"
 #include "engine/RenderContext.h"
+#include "engine/SoftRasterizer.h"
 #include "engine/Texture.h"
 
 namespace engine {
 
 class RenderBackend {
 public:
-    explicit RenderBackend(SDL_Renderer* renderer);
+    // `target` is the image a headless software renderer draws into, or null.
+    explicit RenderBackend(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~RenderBackend();
     RenderBackend(const RenderBackend&) = delete;
     RenderBackend& operator=(const RenderBackend&) = delete;
@@ -26,6 +31,14 @@ public:
     SDL_Texture* Upload(Texture::Data& data);
     // Drops the renderer copy (the texture is being freed).
     void Release(Texture::Data& data);
+    // Makes a texture drawable by whichever path draws now; false when it cannot be.
+    bool Prepare(Texture::Data& data);
+
+    // True while batches go to the own rasteriser: a headless image is the current target.
+    bool UsesSoftRasterizer() const;
+    // Tests turn the own rasteriser off to compare with what SDL draws.
+    void SetSoftRasterizerEnabled(bool on) { m_SoftEnabled = on; }
+    const SoftRasterizer& Rasterizer() const { return m_Raster; }
 
     // Canvas units -> pixels of the current target (y flips).
     const Matrix2D& CanvasToPixels() const { return m_CanvasToPixels; }
@@ -34,7 +47,7 @@ public:
     // The vertices of the batch being built.
     std::vector<SDL_Vertex>& Batch() { return m_Batch; }
     // Draws the batch and clears it (keeping its capacity).
-    void DrawBatch(SDL_Texture* texture, BlendMode blend);
+    void DrawBatch(Texture::Data* texture, BlendMode blend);
     // Clip in world units, or none.
     void SetClip(const Rect* worldRect);
 
@@ -49,9 +62,14 @@ private:
     // axis-aligned, evenly coloured and unrotated quad; false (nothing drawn) otherwise.
     bool DrawQuadAsBlit(SDL_Texture* texture, const SDL_Vertex* v);
     void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* v, int count);
+    void DrawBatchSoft(Texture::Data* texture, BlendMode blend);
+    void Register(Texture::Data& data);
 
     SDL_Renderer* m_Renderer;
+    SDL_Surface* m_Target;
     bool m_Software = false;
+    bool m_SoftEnabled = true;
+    SoftRasterizer m_Raster;
     int m_TextureW = 0;
     int m_TextureH = 0;
     Matrix2D m_CanvasToPixels;

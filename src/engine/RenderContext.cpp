@@ -31,7 +31,7 @@ bool RenderContext::BeginBatch(const Texture& texture) {
         m_BatchTexture = data;
         m_BatchTextureHandle = texture;
     }
-    if (data && !m_Backend.Upload(*data)) return false;
+    if (data && !m_Backend.Prepare(*data)) return false;
     return true;
 }
 
@@ -114,12 +114,11 @@ void RenderContext::Flush() {
     if (batch.empty()) return;
     ++m_DrawCalls;
     m_VerticesDrawn += batch.size();
-    SDL_Texture* gpu = m_BatchTexture ? m_BatchTexture->gpu : nullptr;
-    if (m_BatchTexture && !gpu) {
-        batch.clear();
-        return;
-    }
-    m_Backend.DrawBatch(gpu, m_Blend);
+    m_Backend.DrawBatch(m_BatchTexture, m_Blend);
+    // The handle kept the texture alive until its batch was drawn; holding it longer would
+    // keep a texture nobody uses (and what is cached of it) past the frame.
+    m_BatchTexture = nullptr;
+    m_BatchTextureHandle = Texture{};
 }
 
 void RenderContext::ResetStats() {
