@@ -12,10 +12,10 @@
 #include "framework/ProcedureManager.h"
 #include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
-#include "game/app/DiagnosticForm.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
+#include "game/ui/UIExtension.h"
 
 namespace game {
 namespace {
@@ -34,16 +34,11 @@ protected:
         const fs::path built = fs::path(PICTAVO_CONTENT_DIR) / "resources";
         ASSERT_TRUE(fs::is_directory(built)) << "the content build is missing: " << built;
         fs::create_directories(m_Dir / "data");
-        fs::create_directories(m_Dir / "resources/Assets/GameMain/QKResources/Modules");
+        fs::create_directories(m_Dir / "resources/Assets/GameMain");
         fs::copy(built / "Assets/GameMain/Builtin", m_Dir / "resources/Assets/GameMain/Builtin",
                  fs::copy_options::recursive);
-        // Everything but the pictures, which these tests do not need.
-        for (const char* folder : {"DataTables", "Localization", "Fonts", "UI", "Sounds", "Modules/Common"}) {
-            const fs::path from = built / "Assets/GameMain/QKResources" / folder;
-            if (fs::exists(from)) {
-                fs::copy(from, m_Dir / "resources/Assets/GameMain/QKResources" / folder, fs::copy_options::recursive);
-            }
-        }
+        fs::copy(built / "Assets/GameMain/QKResources", m_Dir / "resources/Assets/GameMain/QKResources",
+                 fs::copy_options::recursive);
     }
 
     void TearDown() override {
@@ -89,9 +84,10 @@ protected:
     std::unique_ptr<GameApplication> m_Game;
 };
 
-TEST_F(LaunchTest, BootsThroughThePreloadAndOpensTheFirstScreen) {
+TEST_F(LaunchTest, ANewPlayerBootsThroughThePreloadIntoTheFirstStage) {
     BootToMain();
-    ASSERT_TRUE(StepUntil([] { return GameEntry::UI().HasUIForm(DiagnosticForm::AssetPath()); }));
+    ASSERT_TRUE(StepUntil([] { return UIExtension::HasUIForm(UIFormId::GameForm); }));
+    EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::HomeForm));
     EXPECT_EQ(GameEntry::Setting().GetString("Setting.Language"), "English");
     EXPECT_TRUE(fs::exists(m_Dir / "data/settings.json"));
 }

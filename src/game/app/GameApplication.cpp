@@ -16,6 +16,7 @@
 #include "game/app/GameStartup.h"
 #include "game/app/LaunchScene.h"
 #include "game/app/Procedures.h"
+#include "game/gameplay/GameplayForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -55,6 +56,7 @@ bool GameApplication::Init() {
         *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
     m_Scene->Start();
     DiagnosticForm::Register();
+    GameplayForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     StartProcedures();

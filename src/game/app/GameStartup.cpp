@@ -7,7 +7,10 @@
 #include "game/app/Procedures.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
+#include "game/platform/AnalyticsBase.h"
+#include "game/platform/PlatformComponent.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsService.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/TimeManager.h"
@@ -17,10 +20,15 @@ namespace game {
 void GameStartup::Install() {
     GameServiceLinks::InstallDefaults();
     GameServiceLinks::Current().PlaySound = [](int soundId) { SoundExtension::PlaySound(soundId); };
+    GameEntry::GamePlatform().InstallLinks();
+    if (AnalyticsBase* analytics = GameEntry::Analytics()) analytics->InstallLinks();
+    // Its links go in when it is created.
+    (void)StatisticsService::Instance();
     auto& initializers = ProcedurePreload::ServiceInitializers();
     initializers.clear();
     // The order matters on a first start: the player record exists before the stage
     // service reads it.
+    initializers.push_back([] { StatisticsService::Instance().InitDataNow(); });
     initializers.push_back([] { (void)PlayerService::Instance(); });
     initializers.push_back([] { GameService::Instance().InitDataNow(); });
     initializers.push_back([] { (void)TimeManager::Instance(); });

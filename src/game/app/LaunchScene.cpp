@@ -29,7 +29,8 @@
 #include "game/data/LocalizationJsonHelper.h"
 #include "game/data/QKConfigComponent.h"
 #include "game/data/QKDictionaryData.h"
-#include "game/platform/PlatformComponentBase.h"
+#include "game/platform/AnalyticsBase.h"
+#include "game/platform/PlatformComponent.h"
 #include "game/resources/LoadingWaitForm.h"
 #include "game/ui/GameComponents.h"
 #include "game/ui/SoundExtension.h"
@@ -82,6 +83,7 @@ LaunchScene::~LaunchScene() {
     SoundExtension::Reset();
     LoadingWaitForm::Attach(nullptr);
     GameEntry::ClearAll();
+    m_Analytics.reset();
     TimeStampManager::SetClock({});
     if (m_Builtin != nullptr) m_Builtin->Destroy();
 }
@@ -171,7 +173,9 @@ void LaunchScene::InitCustomComponents() {
     auto& config = core.AddComponent<QKConfigComponent>();
     config.SetContentDir(m_Options.contentDir);
     config.LoadFromFile(m_Options.resourceDir / QKConfigComponent::ConfigAsset);
-    if (core.GetComponent<PlatformComponentBase>() == nullptr) core.AddComponent<PlatformComponentBase>();
+    auto& platform = core.AddComponent<PlatformComponent>();
+    GameEntry::SetPlatform(&platform);
+    GameEntry::SetGamePlatform(&platform);
     auto& builtin = core.AddComponent<BuiltinDataComponent>();
     builtin.LoadFrom(m_Options.resourceDir);
     GameEntry::SetApp(&m_App);
@@ -182,6 +186,8 @@ void LaunchScene::InitCustomComponents() {
     GameEntry::SetScreenshotRoot(m_App.Find("Builtin/UI/ScreenshotCanvas"));
     // The game clock is captured once, against this app's real-time counter.
     QKTimeUtils::CheckNowTime();
+    m_Analytics = AnalyticsBase::Create(m_Options.dataDir);
+    GameEntry::SetAnalytics(m_Analytics.get());
 }
 
 }  // namespace game

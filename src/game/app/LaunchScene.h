@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::string contentDir;
 };
 
+class AnalyticsBase;
+
 class LaunchScene {
 public:
     LaunchScene(engine::App& app, LaunchOptions options);
@@ -54,6 +56,7 @@ private:
     engine::App& m_App;
     LaunchOptions m_Options;
     std::unique_ptr<framework::FrameworkCore> m_Core;
+    std::unique_ptr<AnalyticsBase> m_Analytics;
     engine::Node* m_Builtin = nullptr;
     engine::ListenerId m_UpdateHook = 0;
     engine::ListenerId m_PauseListener = 0;

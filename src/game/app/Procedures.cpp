@@ -25,6 +25,7 @@
 #include "game/data/DataTableExtension.h"
 #include "game/data/QKConfigComponent.h"
 #include "game/data/SettingManager.h"
+#include "game/platform/PlatformComponent.h"
 #include "game/ui/UGuiFormBase.h"
 
 namespace game {
@@ -53,6 +54,10 @@ void ProcedureLaunch::OnEnter(ProcedureOwner& /*owner*/) {
     engine::Log::Info("Init quality settings complete.");
     InitSoundSettings();
     GameEntry::BuiltinData().InitDefaultDictionary();
+    auto& platform = GameEntry::GamePlatform();
+    platform.InitSdk(0);
+    platform.GetAndroidVersion();
+    platform.GetVersionName();
 }
 
 void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) { ChangeProcedure<ProcedureSplash>(owner); }
