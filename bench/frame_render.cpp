@@ -2,9 +2,10 @@
 // renderer: the whole frame (input, updates, layout, drawing) as App::Step runs it.
 // Counters: "ms" per frame, "ratio" = frame time / the 16.7 ms budget of 60 fps (goal: under
 // 2 ms, a ratio below 0.12), "draw_calls" per frame, and "allocs" per idle frame (the rule is
-// zero). The software rasteriser's fill cost grows with the window; the 54 x 96 run keeps
-// the same scene and draw calls with 1% of the pixels, which leaves the engine's own cost
-// (tree walk, layout, batching, renderer calls).
+// zero). Headless frames are drawn by the engine's own rasteriser, whose fill cost grows
+// with the window; the 54 x 96 run keeps the same scene and draw calls with 1% of the
+// pixels, which leaves the engine's own cost (tree walk, layout, batching, renderer calls).
+// Every iteration draws the whole frame: nothing is skipped because nothing changed.
 
 #include <benchmark/benchmark.h>
 

@@ -17,12 +17,30 @@ Premul Texel(const PixelBuffer& t, int x, int y) {
 
 // One axis of the mapping from drawn pixels to texels: the pixel centre i + 0.5 of a
 // region `dst` pixels long lands on texel coordinate `start + (i + 0.5) * src / dst`.
-// Returns the left texel in 16.16 fixed point, so the weight is the low 16 bits.
-std::int64_t SamplePosition(int start, int src, int dst, int i, bool flip) {
-    if (flip) i = dst - 1 - i;
-    const std::int64_t centre = (static_cast<std::int64_t>(2 * i + 1) * src << 16) / (2 * dst);
-    return (static_cast<std::int64_t>(start) << 16) + centre - 32768;
-}
+// Positions are 16.16 fixed point of the left texel, so the weight is the low 16 bits; the
+// step is worked out once so a pixel costs a multiplication, not a division.
+class Axis {
+public:
+    Axis(int start, int src, int dst, bool flip)
+        : m_Start(static_cast<std::int64_t>(start) << 16),
+          m_Step((static_cast<std::int64_t>(src) << 32) / dst),
+          m_Last(dst - 1),
+          m_Flip(flip) {}
+    // Left texel of the bilinear pair.
+    std::int64_t Linear(int i) const { return m_Start + Centre(i) - 32768; }
+    // Texel under the pixel centre.
+    std::int64_t Nearest(int i) const { return m_Start + Centre(i); }
+
+private:
+    std::int64_t Centre(int i) const {
+        if (m_Flip) i = m_Last - i;
+        return (static_cast<std::int64_t>(2 * i + 1) * m_Step) >> 17;
+    }
+    std::int64_t m_Start;
+    std::int64_t m_Step;  // texels per pixel, 32.32
+    int m_Last;
+    bool m_Flip;
+};
 
 int ClampTexel(std::int64_t fixed, int lo, int hi) {
     const std::int64_t t = fixed >> 16;
@@ -48,14 +66,12 @@ void ScaledImageCache::ResampleRow(const Key& k, const PixelBuffer& t, int row, 
                                    std::uint8_t* out) {
     const int minX = k.sx, maxX = k.sx + k.sw - 1;
     const int minY = k.sy, maxY = k.sy + k.sh - 1;
+    const Axis ax(k.sx, k.sw, k.dw, k.flipX);
+    const Axis ay(k.sy, k.sh, k.dh, k.flipY);
     if (!k.linear) {
-        const int ty = std::clamp(
-            k.sy + static_cast<int>((SamplePosition(0, k.sh, k.dh, row, k.flipY) + 32768) >> 16),
-            minY, maxY);
+        const int ty = ClampTexel(ay.Nearest(row), minY, maxY);
         for (int i = x0; i < x1; ++i, out += 4) {
-            const int tx = std::clamp(
-                k.sx + static_cast<int>((SamplePosition(0, k.sw, k.dw, i, k.flipX) + 32768) >> 16),
-                minX, maxX);
+            const int tx = ClampTexel(ax.Nearest(i), minX, maxX);
             const Premul p = Texel(t, tx, ty);
             out[0] = static_cast<std::uint8_t>(p.r);
             out[1] = static_cast<std::uint8_t>(p.g);
@@ -64,12 +80,12 @@ void ScaledImageCache::ResampleRow(const Key& k, const PixelBuffer& t, int row, 
         }
         return;
     }
-    const std::int64_t fy = SamplePosition(k.sy, k.sh, k.dh, row, k.flipY);
+    const std::int64_t fy = ay.Linear(row);
     const int y0 = ClampTexel(fy, minY, maxY);
     const int y1 = ClampTexel(fy + 65536, minY, maxY);
     const int wy = static_cast<int>((fy & 0xffff) >> 8);  // 0..255 of the lower row
     for (int i = x0; i < x1; ++i, out += 4) {
-        const std::int64_t fx = SamplePosition(k.sx, k.sw, k.dw, i, k.flipX);
+        const std::int64_t fx = ax.Linear(i);
         const int tx0 = ClampTexel(fx, minX, maxX);
         const int tx1 = ClampTexel(fx + 65536, minX, maxX);
         const int wx = static_cast<int>((fx & 0xffff) >> 8);

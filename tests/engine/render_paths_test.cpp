@@ -139,6 +139,11 @@ protected:
         clipped->SetFontSize(40);
         clipped->SetColor(Color(0.1f, 0.1f, 0.1f));
 
+        // A picture zoomed far in, too large to keep resampled, seen through a viewport.
+        Node* viewport = Place(canvasNode, "viewport", {-380, -330}, {240, 160});
+        viewport->AddComponent<engine::RectMask>();
+        AddImage(viewport, "zoomed", {300, -200}, {2600, 2200}, disc);
+
         Node* group = Place(canvasNode, "group", {0, -420}, {900, 240});
         group->AddComponent<engine::CanvasGroup>()->SetAlpha(0.55f);
         AddImage(group, "a", {-200, 0}, {300, 220}, disc);
