@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ namespace fs = std::filesystem;
 // plays it with taps at the positions a player would tap.
 class GameFormPlayTest : public ::testing::Test {
 protected:
+    // Enough frames for any load on a busy machine; a finished load ends the wait early.
+    static constexpr int kLoadFrames = 20000;
+
     void SetUp() override {
         m_Dir = fs::temp_directory_path() /
                 ("pictavo-play-" + std::to_string(::getpid()) + "-" +
@@ -52,10 +56,20 @@ protected:
         options.contentDir = PICTAVO_CONTENT_DIR;
         m_Game = std::make_unique<GameApplication>(options);
         ASSERT_TRUE(m_Game->Init());
-        for (int i = 0; i < 600 && !InMain(); ++i) App().Step();
+        for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
         ASSERT_TRUE(InMain());
         GameplayForms::Register();
         if (!GameServiceLinks::Current().OpenUIForm) GameServiceLinks::InstallDefaults();
+        // A new player is taken straight into the first stage; each test starts its own.
+        // It ends with the tutorial overlay over the board; once that is open nothing of the
+        // start is still on its way.
+        for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
+            App().Step();
+        ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
+        for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
+            if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
+        }
+        App().StepFrames(2);
         auto& links = GameServiceLinks::Current();
         links.OnEvent = [this](int id) { m_Events.push_back(id); };
     }
@@ -77,9 +91,13 @@ protected:
         auto& guides = PlayerService::Instance().Data.FinishGuide;
         if (guides.empty()) guides.resize(1);
         guides[0] = tutorialDone;
+        // No stage-start interstitial: these tests play the board, not the ads.
+        GameService::Instance().NotPlayAd = true;
         GameService::Instance().InitStageGame(stage, false);
-        for (int i = 0; i < 120 && Form() == nullptr; ++i) App().Step();
-        EXPECT_NE(Form(), nullptr) << "the play screen did not open";
+        // The atlas loads on a worker thread: frames are stepped until it has arrived.
+        for (int i = 0; i < kLoadFrames && Form() == nullptr; ++i) App().Step();
+        // Thrown so the test stops here; the framework reports it as a failure.
+        if (Form() == nullptr) throw std::runtime_error("the play screen did not open");
         App().StepFrames(12);
         return *Form();
     }
@@ -164,6 +182,8 @@ TEST_F(GameFormPlayTest, AFoundDifferenceRingsInBothPicturesOnce) {
     EXPECT_EQ(form.Ring(1, 1)->Transform().AnchoredPosition(),
               form.Ring(2, 1)->Transform().AnchoredPosition());
 
+    App().StepSeconds(0.3f);
+    Shot("play_screen_spark");
     TapDifference(1, 1);  // found already: neither a find nor a wrong tap
     App().StepFrames(3);
     EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
@@ -385,6 +405,8 @@ TEST_F(GameFormPlayTest, TheFirstStageTeachesWithTheGuideAndAFreeHint) {
 
     TapDifference(1, 1);
     EXPECT_TRUE(form.GetNode().Find("TipsGuideMask")->ActiveSelf());
+    App().StepFrames(20);
+    Shot("play_screen_guide_hint");
     const int hints = PlayerService::Instance().Data.TipsCount;
     App().Tap(Center(form.HintButton()->GetNode()));
     EXPECT_TRUE(PlayerService::Instance().Data.FinishGuide[0]);
@@ -417,6 +439,29 @@ TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndWideWindows) {
     }
     // Taps still land where the differences are drawn.
     TapDifference(2, 0);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+}
+
+TEST_F(GameFormPlayTest, TheMouseWheelZoomsBothPicturesOnADesktop) {
+    GameForm& form = Start(3);
+    const engine::Vec2 at = App().CanvasToScreen(Center(*form.Pic(2)));
+    App().Input().InjectWheel(at, 1.0f);
+    App().StepFrames(30);
+    EXPECT_GT(form.Magnification(), 1.0f);
+    EXPECT_FLOAT_EQ(form.Pic(1)->Transform().LocalScale().x, form.Magnification());
+    EXPECT_FLOAT_EQ(form.Pic(2)->Transform().LocalScale().x, form.Magnification());
+    // Once the wheel stops, taps are judged again: a difference still in view is found.
+    EXPECT_FALSE(form.IsTouchMove());
+    Shot("play_screen_wheel_zoom");
+    const engine::Rect view = form.Pic(1)->Parent()->Transform().WorldRect();
+    int slot = 0;
+    while (slot < form.PatchCount() &&
+           !view.Contains(form.Different(1, slot)->ClickableWorldCenter()))
+        ++slot;
+    ASSERT_LT(slot, form.PatchCount())
+        << "no difference left in view; magnification " << form.Magnification() << ", offset "
+        << form.PicOffset().x << ", " << form.PicOffset().y;
+    TapDifference(1, slot);
     EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
 }
 
