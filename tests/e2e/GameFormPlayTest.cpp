@@ -430,7 +430,8 @@ TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndWideWindows) {
         const engine::Rect bottom = form.GetNode().Find("Bottom")->Transform().WorldRect();
         const engine::Rect pic1 = form.Pic(1)->Transform().WorldRect();
         const engine::Rect pic2 = form.Pic(2)->Transform().WorldRect();
-        EXPECT_NEAR(pic1.w, 1080.0f, 0.5f) << size.name;
+        EXPECT_LE(pic1.w, 1080.5f) << size.name;
+        EXPECT_NEAR(pic1.w, pic2.w, 0.01f) << size.name;
         EXPECT_NEAR(top.YMax(), screen.YMax(), 0.5f) << size.name;
         EXPECT_NEAR(bottom.YMin(), screen.YMin(), 0.5f) << size.name;
         EXPECT_LE(pic1.YMax(), top.YMin() + 0.5f) << size.name;

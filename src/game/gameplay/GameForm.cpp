@@ -148,12 +148,14 @@ void GameForm::Bind() {
     engine::Node& root = GetNode();
     engine::FormBinding bind(root);
     m_Bg = bind.Get<engine::Image>("Bg");
-    Pic1 = bind.Get<engine::Image>("Board/Frame1/Pic1");
-    Pic2 = bind.Get<engine::Image>("Board/Frame2/Pic2");
+    m_Board = bind.GetNode("Board");
+    m_Fit = bind.GetNode("Board/Fit");
+    Pic1 = bind.Get<engine::Image>("Board/Fit/Frame1/Pic1");
+    Pic2 = bind.Get<engine::Image>("Board/Fit/Frame2/Pic2");
     if (Pic1) BindPicture(1, Pic1->GetNode());
     if (Pic2) BindPicture(2, Pic2->GetNode());
-    ZoomText1 = bind.Get<engine::Text>("Board/ZoomBadge1/ZoomText1");
-    ZoomText2 = bind.Get<engine::Text>("Board/ZoomBadge2/ZoomText2");
+    ZoomText1 = bind.Get<engine::Text>("Board/Fit/ZoomBadge1/ZoomText1");
+    ZoomText2 = bind.Get<engine::Text>("Board/Fit/ZoomBadge2/ZoomText2");
 
     if (engine::Node* title = bind.GetNode("Top/Title")) StageNameTransform = &title->Transform();
     StageName = bind.Get<engine::Text>("Top/Title/StageName");
@@ -185,7 +187,7 @@ void GameForm::Bind() {
     TipsBtn = bind.OnClick("Bottom/TipsBtn", [this] { OnTipsClick(); });
     TipsAdIcon = bind.Get<engine::Image>("Bottom/TipsBtn/TipsAdIcon");
     TipsCountLabel = bind.Get<engine::Text>("Bottom/TipsBtn/Count/TipsCountLabel");
-    logoNode = bind.GetNode("Bottom/Logo");
+    logoNode = bind.GetNode("Bottom/BannerSpot/Logo");
     if (engine::Node* gm = bind.GetNode("Bottom/GM")) {
         for (std::size_t i = 0; i < gm->ChildCount(); ++i) {
             engine::Node* child = gm->Child(i);
@@ -231,6 +233,8 @@ void GameForm::OnOpen(const std::any& userData) {
     UpdateBtnsView();
     SetGMTransformActive();
     ShowBannerWhenReady();
+    m_FitRoom = {};
+    FitBoard();
 }
 
 void GameForm::OnClose(bool isShutdown, const std::any& userData) {
@@ -271,6 +275,9 @@ void GameForm::PostLoadResourceFinish() {
 
 void GameForm::ShowBannerWhenReady() {
     if (!Service().IsBannerLoaded()) return;
+    // The banner takes the logo's place at the bottom.
+    GameServiceLinks::Call(Links().ShowAdToConfig, "ShowAdToConfig", AdsType::AT_Banner_Bottom,
+                           std::string(Constant::AD::ba_001), [](CallBackStatus) {});
     SetActive(logoNode, false);
 }
 
@@ -1136,7 +1143,20 @@ void GameForm::UpdateTipsGuideTime(float deltaTime) {
 
 void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    FitBoard();
     ReadTouches(elapseSeconds);
+}
+
+void GameForm::FitBoard() {
+    if (m_Board == nullptr || m_Fit == nullptr) return;
+    const engine::Vec2 room = m_Board->Transform().Size();
+    if (room == m_FitRoom) return;
+    m_FitRoom = room;
+    // Both pictures at full width where the screen is tall enough; on shorter screens they
+    // shrink together so the bars and the banner strip keep their place.
+    const engine::Vec2 need = m_Fit->Transform().SizeDelta();
+    const float scale = std::min({1.0f, room.x / need.x, room.y / need.y});
+    if (scale > 0.0f) m_Fit->Transform().SetLocalScale(scale);
 }
 
 void GameForm::ReadTouches(float deltaTime) {

@@ -161,6 +161,8 @@ private:
     std::string LikeKey(const char* suffix) const;
     engine::Vec2 RingWorld(int picture, int slot) const;
     void ReadTouches(float deltaTime);
+    // Scales the pictures down together when the room between the bars is too short.
+    void FitBoard();
     void UpdateTipsGuideTime(float deltaTime);
 
     // ---- layout
@@ -204,6 +206,9 @@ private:
     engine::Animator* LikeAni = nullptr;
     engine::Animator* DislikeAni = nullptr;
     engine::Image* m_Bg = nullptr;
+    engine::Node* m_Board = nullptr;
+    engine::Node* m_Fit = nullptr;
+    engine::Vec2 m_FitRoom;
 
     // ---- the stage on the board
     std::vector<std::shared_ptr<engine::Sprite>> mDifferentSprites;
