@@ -28,6 +28,7 @@
 #include "game/app/QKDebug.h"
 #include "game/app/QKEventArgs.h"
 #include "game/app/QKNotification.h"
+#include "game/app/UpdateResourceEventArgs.h"
 #include "game/gameplay/DifferentBtn.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
@@ -271,6 +272,7 @@ void GameForm::Unsubscribe() {
 void GameForm::PostLoadResourceFinish() {
     // The loading layer closes on this; a new player comes here straight from it.
     QKDebug::LogD("GameForm: loading finished (first-stage tutorial)");
+    UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResourceFinish);
 }
 
 void GameForm::ShowBannerWhenReady() {
