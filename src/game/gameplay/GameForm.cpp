@@ -1066,8 +1066,9 @@ void GameForm::OnTipsClick() {
         if (PlayerService::Instance().Data.TipsCount <= 0) {
             GameServiceLinks::Call(Links().ShowAdToConfig, "ShowAdToConfig",
                                    AdsType::AT_RewardVideo, std::string(Constant::AD::sp_001),
-                                   [this](CallBackStatus status) {
-                                       if (status != CallBackStatus::CALL_SUCCESS) return;
+                                   [this, alive = GetNode().Ref()](CallBackStatus status) {
+                                       // The ad may answer after the player has left the stage.
+                                       if (!alive || status != CallBackStatus::CALL_SUCCESS) return;
                                        OnEvent(123);
                                        ApplyHint();
                                    });
