@@ -7,6 +7,7 @@
 #include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
+#include "game/app/UpdateResourceEventArgs.h"
 #include "game/data/AssetUtility.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIUtils.h"
@@ -29,6 +30,8 @@ void DiagnosticForm::OnOpen(const std::any& userData) {
     UGuiForm::OnOpen(userData);
     UIUtils::ReplaceImageAtlasInModules(m_Sprite, SpriteReference);
     SoundExtension::PlayUISound(20);
+    // It stands in for the first screen, so it ends the loading screen as that would.
+    UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResourceFinish);
     if (m_Status != nullptr) {
         m_Status->SetText(std::string(framework::ToString(GameEntry::Localization().GetLanguage())) + " · " +
                           GameEntry::Setting().FilePath().parent_path().string());

@@ -11,6 +11,7 @@
 #include "framework/ProcedureManager.h"
 #include "framework/UIComponent.h"
 #include "framework/UIForm.h"
+#include "game/app/Autoplay.h"
 #include "game/app/DiagnosticForm.h"
 #include "game/app/GameEntry.h"
 #include "game/app/GameStartup.h"
@@ -35,6 +36,7 @@ GameApplication::GameApplication(GameOptions options) : m_Options(std::move(opti
 }
 
 GameApplication::~GameApplication() {
+    m_Autoplay.reset();
     m_Scene.reset();
     m_App.reset();
 }
@@ -59,6 +61,13 @@ bool GameApplication::Init() {
     GameplayForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
+    if (m_Options.autoplay) {
+        m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong);
+        // A window closes by itself once the stage is decided.
+        m_App->AddUpdateHook([this](const engine::FrameTime&) {
+            if (m_Autoplay->Finished() && !m_Options.headless) m_App->Quit();
+        }, 200);
+    }
     StartProcedures();
     return true;
 }
@@ -95,9 +104,25 @@ void GameApplication::InstallScreenshots() {
 }
 
 int GameApplication::Run() {
-    if (!m_Options.headless) return m_App->Run();
-    const int limit = m_Options.frames > 0 ? m_Options.frames : 600;
-    for (int frame = 0; frame < limit && !m_App->QuitRequested(); ++frame) m_App->Step(1.0f / 60.0f);
+    if (!m_Options.headless) {
+        const int code = m_App->Run();
+        return m_Autoplay ? m_Autoplay->ExitCode() : code;
+    }
+    // Headless runs on the virtual clock: as fast as the machine goes. Autoplay stops when
+    // the stage is decided (or after ten minutes of game time, reported as a failure).
+    const int limit = m_Options.frames > 0 ? m_Options.frames : m_Autoplay ? 36000 : 600;
+    for (int frame = 0; frame < limit && !m_App->QuitRequested(); ++frame) {
+        m_App->Step(1.0f / 60.0f);
+        // A few more frames let the last screen open and its screenshot be written.
+        if (m_Autoplay && m_Autoplay->Finished()) {
+            m_App->StepSeconds(1.0f);
+            return m_Autoplay->ExitCode();
+        }
+    }
+    if (m_Autoplay) {
+        engine::Log::Error("Autoplay: the stage was not decided in time.");
+        return 1;
+    }
     return 0;
 }
 

@@ -13,6 +13,7 @@ class App;
 
 namespace game {
 
+class Autoplay;
 class LaunchScene;
 
 class GameApplication {
@@ -26,6 +27,7 @@ public:
     int Run();
     engine::App& App() { return *m_App; }
     LaunchScene& Scene() { return *m_Scene; }
+    Autoplay* GetAutoplay() { return m_Autoplay.get(); }
 
 private:
     void InstallScreenshots();
@@ -34,6 +36,7 @@ private:
     GameOptions m_Options;
     std::unique_ptr<engine::App> m_App;
     std::unique_ptr<LaunchScene> m_Scene;
+    std::unique_ptr<Autoplay> m_Autoplay;
     int m_ShotIndex = 0;
 };
 

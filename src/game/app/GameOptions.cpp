@@ -14,6 +14,9 @@ std::string GameOptions::Usage() {
            ")\n"
            "  --resources DIR       the shipped resource tree (default: the built content)\n"
            "  --screenshot-dir DIR  write a PNG of every form that opens into DIR\n"
+           "  --autoplay            play the stage by itself (tutorial, a pinch, every difference at\n"
+           "                        one-second steps) and exit 0 when it is won, 1 when it is lost\n"
+           "  --autoplay-wrong N    with --autoplay: first make N wrong taps on empty picture parts\n"
            "  --help                show this text\n";
 }
 
@@ -42,16 +45,18 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--frames") {
-            const auto v = value("--frames");
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--frames" || arg == "--autoplay-wrong") {
+            const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
             const long n = std::strtol(v->c_str(), &end, 10);
-            if (end == v->c_str() || *end != '\0' || n < 0) {
-                error = "--frames needs a whole number, got '" + *v + "'";
+            if (end == v->c_str() || *end != '\0' || n < 0 || n > 1'000'000'000) {
+                error = arg + " needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
-            options.frames = static_cast<int>(n);
+            (arg == "--frames" ? options.frames : options.autoplayWrong) = static_cast<int>(n);
         } else if (arg == "--data-dir" || arg == "--resources" || arg == "--screenshot-dir") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
@@ -63,6 +68,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (options.autoplayWrong > 0) options.autoplay = true;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     return options;
 }

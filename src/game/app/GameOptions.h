@@ -17,6 +17,10 @@ struct GameOptions {
     std::filesystem::path contentDir;
     std::filesystem::path screenshotDir;
     bool help = false;
+    // The game plays its stage by itself and exits once it is decided.
+    bool autoplay = false;
+    // With autoplay: wrong taps made first.
+    int autoplayWrong = 0;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);

@@ -31,6 +31,7 @@
 #include "game/data/QKDictionaryData.h"
 #include "game/platform/AnalyticsBase.h"
 #include "game/platform/PlatformComponent.h"
+#include "game/resources/LoadingForm.h"
 #include "game/resources/LoadingWaitForm.h"
 #include "game/ui/GameComponents.h"
 #include "game/ui/SoundExtension.h"
@@ -101,6 +102,9 @@ void LaunchScene::Start() {
     // Pinch zoom belongs to the game proper; the main procedure turns it on.
     m_App.Input().SetMultiTouchEnabled(false);
     UIUtils::InstallAtlasHandler();
+    // The overlays' images ask for their atlas, so they are built once atlases can load.
+    BuildWaitingOverlay(*m_App.Find("Builtin/UI/UI Form Instances"));
+    LoadingForm::Create(*m_App.Find("Builtin/UI"), m_Options.resourceDir);
     m_UpdateHook = m_App.AddUpdateHook([this](const engine::FrameTime& frame) { m_Core->Update(frame); });
     m_PauseListener = m_App.OnApplicationPause.Add([](bool paused) { GameEntry::OnApplicationPause(paused); });
     m_QuitListener = m_App.OnApplicationQuit.Add([] { GameEntry::OnApplicationQuit(); });
@@ -124,25 +128,7 @@ void LaunchScene::BuildSceneObjects() {
     shotCanvas->CreateChild("Content")->Transform().Stretch();
 }
 
-void LaunchScene::BuildWaitingOverlay(engine::Node& parent) {
-    engine::Node* overlay = parent.CreateChild("LoadingWaitForm");
-    overlay->Transform().Stretch();
-    auto* canvas = overlay->AddComponent<engine::Canvas>();
-    canvas->SetOverrideSorting(true);
-    canvas->SetSortingOrder(30000);  // above every group
-    auto* dim = overlay->AddComponent<engine::Image>();
-    dim->SetColor(engine::Color(0.05f, 0.07f, 0.12f, 0.55f));
-    dim->SetRaycastTarget(true);  // swallows taps while something is awaited
-    engine::Node* label = overlay->CreateChild("Spinner");
-    label->Transform().SetSizeDelta({600, 120});
-    auto* text = label->AddComponent<engine::Text>();
-    text->SetText("• • •");
-    text->SetFontSize(72);
-    text->SetColor(engine::Color::White());
-    text->SetAlignment(engine::TextAnchor::MiddleCenter);
-    overlay->SetActive(false);
-    LoadingWaitForm::Attach(overlay);
-}
+void LaunchScene::BuildWaitingOverlay(engine::Node& parent) { LoadingWaitForm::Create(parent, m_Options.resourceDir); }
 
 void LaunchScene::InitBuiltinComponents() {
     m_Core = std::make_unique<framework::FrameworkCore>();
@@ -165,7 +151,6 @@ void LaunchScene::InitBuiltinComponents() {
     ui.SetInstanceRoot(*formRoot);
     for (int depth = 0; depth < static_cast<int>(std::size(Groups)); ++depth) ui.AddUIGroup(Groups[depth], depth);
     core.AddComponent<framework::WebRequestComponent>(events);
-    BuildWaitingOverlay(*formRoot);
 }
 
 void LaunchScene::InitCustomComponents() {

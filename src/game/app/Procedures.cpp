@@ -21,6 +21,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/QKDebug.h"
 #include "game/app/QKEventArgs.h"
+#include "game/app/UpdateResourceEventArgs.h"
 #include "game/data/AssetUtility.h"
 #include "game/data/DataTableExtension.h"
 #include "game/data/QKConfigComponent.h"
@@ -143,6 +144,8 @@ void ProcedurePreload::OnEnter(ProcedureOwner& /*owner*/) {
     Subscribe();
     m_LoadedFlag.clear();
     m_Failed = false;
+    // The loading screen starts its tips and its bar.
+    UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResource);
     PreloadResources();
 }
 
