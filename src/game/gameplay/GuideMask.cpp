@@ -1,7 +1,9 @@
 #include "game/gameplay/GuideMask.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/App.h"
 #include "engine/Node.h"
 #include "engine/RenderContext.h"
 
@@ -41,6 +43,14 @@ void GuideMask::Subtract(const engine::Rect& area, const std::vector<engine::Rec
     std::erase_if(out, [](const engine::Rect& r) { return r.w <= 0.0f || r.h <= 0.0f; });
 }
 
+engine::Vec2 GuideMask::SnapToPixel(engine::Vec2 world) {
+    // Pieces that meet between two pixels leave a seam; on whole pixels they tile exactly.
+    const engine::App* app = engine::App::Current();
+    if (app == nullptr) return world;
+    const engine::Vec2 screen = app->CanvasToScreen(world);
+    return app->ScreenToCanvas({std::round(screen.x), std::round(screen.y)});
+}
+
 void GuideMask::Draw(engine::RenderContext& ctx) {
     const auto& own = GetNode().Transform();
     m_HoleRects.clear();
@@ -48,8 +58,8 @@ void GuideMask::Draw(engine::RenderContext& ctx) {
         engine::Node* hole = ref.Get();
         if (hole == nullptr || !hole->ActiveInHierarchy()) continue;
         const auto corners = hole->Transform().GetWorldCorners();
-        const engine::Vec2 a = own.WorldToLocal(corners[0]);
-        const engine::Vec2 b = own.WorldToLocal(corners[2]);
+        const engine::Vec2 a = own.WorldToLocal(SnapToPixel(corners[0]));
+        const engine::Vec2 b = own.WorldToLocal(SnapToPixel(corners[2]));
         m_HoleRects.push_back(
             {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     }

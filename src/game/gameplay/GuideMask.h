@@ -23,6 +23,8 @@ public:
                          std::vector<engine::Rect>& out);
 
 private:
+    static engine::Vec2 SnapToPixel(engine::Vec2 world);
+
     std::vector<engine::NodeRef> m_Holes;
     std::vector<engine::Rect> m_HoleRects;  // reused every frame
     std::vector<engine::Rect> m_Pieces;
