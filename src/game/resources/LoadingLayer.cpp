@@ -98,6 +98,10 @@ void LoadingLayer::Start() {
             GameEntry::Setting().SetInt("CodeVersion", GameEntry::QKConfig().CodeVersion);
     }
     if (TipText != nullptr) TipText->SetText("");
+    // Until the first tip the panel says that the game is loading.
+    if (Tips != nullptr && Tips->GetText().empty() && GameEntry::HasLocalization()) {
+        Tips->SetText(GameEntry::Localization().GetString("LoadTips0"));
+    }
     loadTime = 0.0f;
     SetFill(0.0f);
     StatisticsService::Instance().OnEvent("Start_Loading");
