@@ -48,8 +48,11 @@ void RectTransform::MarkDirty() {
 }
 
 void RectTransform::MarkSubtreeDirty() {
+    // Every node, whatever its flag says: a root canvas lays itself out against the screen,
+    // not its parent, so it can be clean below a parent that stayed dirty, and a change of
+    // screen size must reach it all the same.
     m_Dirty = true;
-    for (const auto& child : m_Node->Children()) child->Transform().MarkDirty();
+    for (const auto& child : m_Node->Children()) child->Transform().MarkSubtreeDirty();
 }
 
 #define PICTAVO_SETTER(Name, member, Type) \

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
+#include "game/resources/LoadingLayer.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "framework/ProcedureManager.h"
@@ -66,6 +67,10 @@ protected:
         for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
             App().Step();
         ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
+        // The loading screen gives way once the first play screen has reported; until then
+        // it takes every tap.
+        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
+        ASSERT_FALSE(LoadingScreenShowing());
         for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
             if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
         }
@@ -100,6 +105,11 @@ protected:
         if (Form() == nullptr) throw std::runtime_error("the play screen did not open");
         App().StepFrames(12);
         return *Form();
+    }
+
+    bool LoadingScreenShowing() {
+        const auto layers = App().Root().GetComponentsInChildren<LoadingLayer>(false);
+        return !layers.empty();
     }
 
     GameForm* Form() const {

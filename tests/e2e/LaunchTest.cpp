@@ -9,6 +9,8 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "framework/ProcedureManager.h"
 #include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
@@ -90,6 +92,18 @@ TEST_F(LaunchTest, ANewPlayerBootsThroughThePreloadIntoTheFirstStage) {
     EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::HomeForm));
     EXPECT_EQ(GameEntry::Setting().GetString("Setting.Language"), "English");
     EXPECT_TRUE(fs::exists(m_Dir / "data/settings.json"));
+}
+
+TEST_F(LaunchTest, TheFormRootFollowsTheWindowShape) {
+    BootToMain();
+    for (const auto& [w, h] : {std::pair{720, 1600}, std::pair{1280, 800}, std::pair{540, 960}}) {
+        m_Game->App().SetWindowSize(w, h);
+        m_Game->App().StepFrames(2);
+        const engine::Vec2 canvas = m_Game->App().CanvasSize();
+        const engine::Vec2 root = GameEntry::UIRoot()->Transform().Size();
+        EXPECT_NEAR(root.x, canvas.x, 0.5f) << w << "x" << h;
+        EXPECT_NEAR(root.y, canvas.y, 0.5f) << w << "x" << h;
+    }
 }
 
 TEST_F(LaunchTest, AMissingTableIsReportedAndTheGameKeepsRunning) {

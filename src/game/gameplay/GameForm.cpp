@@ -230,7 +230,11 @@ void GameForm::OnOpen(const std::any& userData) {
     InitView();
     Subscribe();
     InitStage();
-    if (!IsGuideFinished()) PostLoadResourceFinish();
+    // A new player comes here straight from the loading screen. A returning one normally
+    // comes through the home screen, which ends the loading screen itself; the loading
+    // screen ignores a second end, so the play screen always sends it and nobody can be
+    // left behind a loading screen that swallows every tap.
+    PostLoadResourceFinish();
     UpdateBtnsView();
     SetGMTransformActive();
     ShowBannerWhenReady();

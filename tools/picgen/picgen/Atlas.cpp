@@ -24,6 +24,29 @@ bool ReadRect(const nlohmann::json& j, PixelRect* out) {
     return out->w > 0 && out->h > 0;
 }
 
+// Copies a sprite's outermost pixels one pixel outwards into the padding around it, so
+// that filtering at the sprite's edge blends with the sprite itself instead of with the
+// transparent page: a patch drawn over its picture shows no seam.
+void Extrude(Image& page, const PixelRect& r) {
+    const auto copy = [&page](int fromX, int fromY, int toX, int toY) {
+        if (toX < 0 || toY < 0 || toX >= page.Width() || toY >= page.Height()) return;
+        const uint8_t* from = page.Pixel(fromX, fromY);
+        uint8_t* to = page.Pixel(toX, toY);
+        for (int c = 0; c < 4; ++c) to[c] = from[c];
+    };
+    const int right = r.x + r.w - 1;
+    const int bottom = r.y + r.h - 1;
+    for (int x = r.x; x <= right; ++x) {
+        copy(x, r.y, x, r.y - 1);
+        copy(x, bottom, x, bottom + 1);
+    }
+    for (int y = r.y - 1; y <= bottom + 1; ++y) {
+        const int inside = y < r.y ? r.y : y > bottom ? bottom : y;
+        copy(r.x, inside, r.x - 1, y);
+        copy(right, inside, right + 1, y);
+    }
+}
+
 std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -39,6 +62,7 @@ Atlas Atlas::Build(const std::vector<Entry>& entries) {
     for (size_t i = 0; i < entries.size(); ++i) {
         const PixelRect& r = packed.rects[i];
         atlas.m_Page.Paste(entries[i].image, r.x, r.y);
+        Extrude(atlas.m_Page, r);
         atlas.m_Sprites.push_back({entries[i].name, r, entries[i].picture});
     }
     return atlas;
