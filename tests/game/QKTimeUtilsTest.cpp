@@ -77,6 +77,7 @@ TEST_F(QKTimeUtilsTest, NewDayFollowsTheStoredDayTime) {
 TEST_F(QKTimeUtilsTest, TimeStampsOnTheGameClock) {
     double gameClock = 100.0;
     TimeStampManager::SetClock([&] { return gameClock; });
+    TimeStampManager::ClearStampDic();
     int seconds = 0;
     EXPECT_FALSE(TimeStampManager::TryGetIntervalTime("StartStageGame", seconds, false));
     EXPECT_EQ(seconds, INT_MAX);
