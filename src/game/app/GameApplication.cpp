@@ -18,6 +18,7 @@
 #include "game/app/LaunchScene.h"
 #include "game/app/Procedures.h"
 #include "game/gameplay/GameplayForms.h"
+#include "game/gameplay/ResultForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -59,6 +60,7 @@ bool GameApplication::Init() {
     m_Scene->Start();
     DiagnosticForm::Register();
     GameplayForms::Register();
+    ResultForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {

@@ -1,0 +1,128 @@
+#include "game/gameplay/LoseForm.h"
+
+#include "engine/App.h"
+#include "engine/Button.h"
+#include "engine/FormBinding.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/NodeTweens.h"
+#include "engine/SpriteAtlas.h"
+#include "engine/Text.h"
+#include "engine/TweenEase.h"
+#include "engine/TweenManager.h"
+#include "framework/UIComponent.h"
+#include "game/app/Constant.h"
+#include "game/app/GameEntry.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/ResultForms.h"
+#include "game/player/PlayerService.h"
+#include "game/ui/UIExtension.h"
+
+namespace game {
+
+namespace {
+
+GameService& Service() {
+    return GameService::Instance();
+}
+
+}  // namespace
+
+void LoseForm::Register() {
+    GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<LoseForm>(); });
+}
+
+void LoseForm::Bind(engine::FormBinding& bind) {
+    LevelText = bind.Get<engine::Text>("Panel/LevelText");
+    Picture = bind.Get<engine::Image>("Panel/PicFrame/Picture");
+    RestartBtn = bind.OnClick("Panel/RestartBtn", [this] { OnRestartClick(); });
+    NextBtn = bind.OnClick("Panel/NextBtn", [this] { OnNextClick(); });
+    HomeBtn = bind.OnClick("Panel/HomeBtn", [this] { OnHomeClick(); });
+}
+
+void LoseForm::OnOpen(const std::any& userData) {
+    ResultDialog::OnOpen(userData);
+    GameService& service = Service();
+    const int stage = service.CurStageId;
+    ResultForms::SetText(LevelText, ResultForms::LevelTitle(stage));
+    if (Picture != nullptr) {
+        // The stage's atlas is still the one in play; it is asked for by name otherwise.
+        const std::string bg = GameService::GetStageBgName(stage);
+        if (service.CurStageAtlas && service.CurStageAtlas->GetSprite(bg))
+            Picture->SetSprite(service.CurStageAtlas->GetSprite(bg));
+        else
+            ResultForms::ShowPicture(Picture, GameService::GetStageAtlasName(stage) + "/" + bg);
+    }
+    m_ButtonsShown = false;
+    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn}) {
+        if (b != nullptr) b->GetNode().SetActive(false);
+    }
+    AdStep();
+}
+
+void LoseForm::AdStep() {
+    const bool allowed = PlayerService::Instance().Data.GameCount >= 4 &&
+                         ResultForms::CheckConfigAd(AdsType::AT_Interstitial, Constant::AD::cp_002);
+    if (!allowed) {
+        After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
+        return;
+    }
+    engine::NodeRef alive = GetNode().Ref();
+    ResultForms::RequestAd(
+        AdsType::AT_Interstitial, Constant::AD::cp_002,
+        [this, alive](bool success) {
+            if (!alive || Leaving() || !Available()) return;
+            if (success) {
+                ResultForms::OnEvent(117);
+                GameService& s = Service();
+                s.AddIniIncentiveCount();
+                if (s.GetIniIncentiveCount() <= GameService::MaxIniIncentiveCount - 1)
+                    UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
+            }
+            After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
+        },
+        ResultForms::InterstitialTimeout);
+}
+
+void LoseForm::ShowButtons() {
+    m_ButtonsShown = true;
+    engine::App* app = engine::App::Current();
+    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn}) {
+        if (b == nullptr) continue;
+        b->GetNode().SetActive(true);
+        if (app == nullptr) continue;
+        b->GetNode().Transform().SetLocalScale(0.0f);
+        engine::NodeTweens::Scale(app->Tweens(), b->GetNode(), 1.0f, 0.3f)
+            .SetEase(engine::Ease::OutBack);
+    }
+}
+
+void LoseForm::OnRestartClick() {
+    ResultForms::OnEvent(114);
+    ResultForms::OnEvent(203);
+    ResultForms::RequestRestartInterstitial();
+    Service().RestartGame();
+    CloseOnce();
+}
+
+void LoseForm::OnHomeClick() {
+    ResultForms::OnEvent(204);
+    ResultForms::ReportLevelEvent(Service().CurStageId, "Home");
+    Service().BackToHome();
+    CloseOnce();
+}
+
+void LoseForm::OnNextClick() {
+    GameService& service = Service();
+    if (service.CurStageId >= GameService::StageNum) {
+        OnHomeClick();
+        return;
+    }
+    ResultForms::OnEvent(205);
+    const int next = PlayerService::Instance().GetNextStageLevel(service.CurStageId);
+    service.InitStageGame(next, true);
+    ResultForms::ReportLevelEvent(next, "Next");
+    CloseOnce();
+}
+
+}  // namespace game

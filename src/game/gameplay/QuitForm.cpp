@@ -1,0 +1,86 @@
+#include "game/gameplay/QuitForm.h"
+
+#include "engine/FormBinding.h"
+#include "engine/Input.h"
+#include "framework/UIComponent.h"
+#include "game/app/Constant.h"
+#include "game/app/GameEntry.h"
+#include "game/app/QKNotification.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/ResultForms.h"
+#include "game/ui/CommonFormFade.h"
+
+namespace game {
+
+namespace {
+
+GameService& Service() {
+    return GameService::Instance();
+}
+
+}  // namespace
+
+void QuitForm::Register() {
+    GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<QuitForm>(); });
+}
+
+void QuitForm::Bind(engine::FormBinding& bind) {
+    bind.OnClick("Panel/SureBtn", [this] { OnSureClick(); });
+    bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
+    bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
+}
+
+void QuitForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (Leaving() || CommonFormFade::IsAniPlaying()) return;
+    if (engine::Input::Current().GetKeyDown(engine::Key::Escape)) {
+        ResultForms::PlayClick();
+        OnCancelClick();
+    }
+}
+
+void QuitForm::OnSureClick() {
+    const GameService& service = Service();
+    switch (service.CurGameMode) {
+        case GameMode::SpotDifferenceDaily:
+            ResultForms::OnEvent(129);
+            ResultForms::ProcessFail(service.GetStageName(), service.CurDailyTimeStr, "quit");
+            break;
+        case GameMode::SpotDifference:
+            ResultForms::OnEvent(134);
+            ResultForms::ProcessFail(service.GetStageName(), std::to_string(service.CurStageId),
+                                     "quit");
+            break;
+        case GameMode::SDTheme:
+            ResultForms::OnEvent(221);
+            break;
+    }
+    FadeOut([this] {
+        if (Service().CurGameMode == GameMode::SDTheme)
+            Service().BackToThemeAtlas();
+        else
+            Service().BackToHome();
+        CloseOnce();
+    });
+}
+
+void QuitForm::OnCancelClick() {
+    switch (Service().CurGameMode) {
+        case GameMode::SpotDifferenceDaily:
+            ResultForms::OnEvent(130);
+            break;
+        case GameMode::SpotDifference:
+            ResultForms::OnEvent(135);
+            break;
+        case GameMode::SDTheme:
+            ResultForms::OnEvent(222);
+            break;
+    }
+    FadeOut([this] {
+        QKNotification::Push(this, Constant::Notification::EventId_Game,
+                             Constant::Notification::Game_Resume);
+        CloseOnce();
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// Asks before leaving a stage from the play screen's back button; the board's combo timer
+// stays paused until the player answers. The back key answers "stay".
+
+#include "game/gameplay/ResultDialog.h"
+
+namespace game {
+
+class QuitForm : public ResultDialog {
+public:
+    static constexpr const char* LogicName = "QuitForm";
+    static void Register();
+
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
+    void OnSureClick();
+    void OnCancelClick();
+
+protected:
+    void Bind(engine::FormBinding& bind) override;
+};
+
+}  // namespace game

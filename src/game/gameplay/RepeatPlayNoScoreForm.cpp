@@ -1,0 +1,51 @@
+#include "game/gameplay/RepeatPlayNoScoreForm.h"
+
+#include "engine/FormBinding.h"
+#include "engine/Log.h"
+#include "framework/UIComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/ResultForms.h"
+
+namespace game {
+
+void RepeatPlayNoScoreForm::Register() {
+    GameEntry::UI().RegisterUIFormLogic(LogicName,
+                                        [] { return std::make_unique<RepeatPlayNoScoreForm>(); });
+}
+
+void RepeatPlayNoScoreForm::Bind(engine::FormBinding& bind) {
+    bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
+    bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
+    bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
+}
+
+void RepeatPlayNoScoreForm::OnOpen(const std::any& userData) {
+    levelData.reset();
+    if (const auto* data = std::any_cast<LevelData>(&userData)) levelData = *data;
+    ResultDialog::OnOpen(userData);
+    if (!levelData) {
+        engine::Log::Warning("RepeatPlayNoScoreForm opened without the picture to replay; closed");
+        // Closed on the next frame: the form manager is still opening it now.
+        After(0.0f, [this] { CloseOnce(); });
+    }
+}
+
+void RepeatPlayNoScoreForm::OnPlayClick() {
+    if (!levelData) return;
+    GameService& service = GameService::Instance();
+    service.NotPlayAd = true;
+    if (levelData->ImageType == ImageType::Stage) {
+        service.InitStageGame(levelData->Id, false);
+        ResultForms::OnEvent(136);
+    } else {
+        service.InitThemeGame(levelData->Tid, levelData->Id, false);
+    }
+    FadeOut([this] { CloseOnce(); });
+}
+
+void RepeatPlayNoScoreForm::OnCancelClick() {
+    FadeOut([this] { CloseOnce(); });
+}
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#include "game/gameplay/ResultDialog.h"
+
+#include "engine/App.h"
+#include "engine/CanvasGroup.h"
+#include "engine/FormBinding.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/NodeTweens.h"
+#include "engine/TweenManager.h"
+#include "game/ui/CommonFormFade.h"
+
+namespace game {
+
+void ResultDialog::OnInit(const std::any& userData) {
+    UGuiForm::OnInit(userData);
+    engine::FormBinding bind(GetNode());
+    m_Bg = bind.Get<engine::Image>("Bg");
+    m_Panel = bind.Get<engine::CanvasGroup>("Panel");
+    Bind(bind);
+    if (!bind.Ok()) engine::Log::Error(bind.Error());
+}
+
+void ResultDialog::OnOpen(const std::any& userData) {
+    UGuiForm::OnOpen(userData);
+    m_Leaving = false;
+    m_Open = true;
+    if (m_Panel == nullptr) return;
+    if (!FadeInOnOpen()) {
+        CommonFormFade::Snap(*m_Panel, m_Bg, true);
+        return;
+    }
+    // A dialog opened while another one fades (a fail form over a closing hint) still
+    // shows: it appears at once rather than staying invisible.
+    if (!CommonFormFade::Play(*m_Panel, m_Bg, true, {})) CommonFormFade::Snap(*m_Panel, m_Bg, true);
+}
+
+void ResultDialog::OnClose(bool isShutdown, const std::any& userData) {
+    m_Open = false;
+    if (m_Panel != nullptr) CommonFormFade::Stop(*m_Panel);
+    if (engine::App* app = engine::App::Current())
+        engine::NodeTweens::Kill(app->Tweens(), GetNode());
+    UGuiForm::OnClose(isShutdown, userData);
+}
+
+void ResultDialog::FadeOut(std::function<void()> then) {
+    if (m_Panel == nullptr) {
+        if (then) then();
+        return;
+    }
+    engine::NodeRef alive = GetNode().Ref();
+    CommonFormFade::Play(*m_Panel, m_Bg, false, [this, alive, then = std::move(then)] {
+        if (!alive || !m_Open) return;
+        if (then) then();
+    });
+}
+
+void ResultDialog::After(float seconds, std::function<void()> fn) {
+    engine::App* app = engine::App::Current();
+    if (app == nullptr) return;
+    engine::NodeTweens::DelayedCall(app->Tweens(), GetNode(), seconds, [this, fn = std::move(fn)] {
+        if (m_Open && fn) fn();
+    });
+}
+
+void ResultDialog::CloseOnce() {
+    if (m_Leaving || !m_Open) return;
+    m_Leaving = true;
+    Close(true);
+}
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// Base of the dialogs around the end of a stage: a dimmed background ("Bg") and a panel
+// ("Panel", with a group alpha) that fade in when the dialog opens; the dialog's own steps
+// that "fade out, then ..." run once the panel has faded away. Every delayed step is bound
+// to the dialog and dies when it closes.
+
+#include <functional>
+#include <string>
+
+#include "engine/Tween.h"
+#include "game/ui/UGuiForm.h"
+
+namespace engine {
+class CanvasGroup;
+class FormBinding;
+class Image;
+class Node;
+}  // namespace engine
+
+namespace game {
+
+class ResultDialog : public UGuiForm {
+public:
+    void OnInit(const std::any& userData) override;
+    void OnOpen(const std::any& userData) override;
+    void OnClose(bool isShutdown, const std::any& userData) override;
+
+    engine::CanvasGroup* Panel() const { return m_Panel; }
+    // True once the dialog began to leave (its follow-up is running or has run).
+    bool Leaving() const { return m_Leaving; }
+
+protected:
+    // Binds the form's own fields; `bind` is rooted at the form.
+    virtual void Bind(engine::FormBinding& bind) = 0;
+    // Whether the dialog fades in when it opens.
+    virtual bool FadeInOnOpen() const { return true; }
+
+    // Fades the panel out, then runs `then` (which usually closes the dialog). Refused
+    // while another fade is running, as every dialog's fade is.
+    void FadeOut(std::function<void()> then);
+    // Runs `fn` after `seconds` on the game clock unless the dialog has closed by then.
+    void After(float seconds, std::function<void()> fn);
+    // Closes the dialog once; a later close request is ignored.
+    void CloseOnce();
+
+private:
+    engine::CanvasGroup* m_Panel = nullptr;
+    engine::Image* m_Bg = nullptr;
+    bool m_Leaving = false;
+    bool m_Open = false;
+};
+
+}  // namespace game

@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Image.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screenshot.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "framework/ProcedureManager.h"
+#include "framework/SettingComponent.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
+#include "game/app/Procedures.h"
+#include "game/gameplay/DifferentBtn.h"
+#include "game/gameplay/FailForm.h"
+#include "game/gameplay/GameForm.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
+#include "game/gameplay/IntIncentiveForm.h"
+#include "game/gameplay/LevelEvaluateForm.h"
+#include "game/gameplay/LoseForm.h"
+#include "game/gameplay/QuitForm.h"
+#include "game/gameplay/RepeatPlayNoScoreForm.h"
+#include "game/gameplay/StageSuccessForm.h"
+#include "game/gameplay/ThemeFinData.h"
+#include "game/player/LevelData.h"
+#include "game/player/PlayerService.h"
+#include "game/ui/CommonFormFade.h"
+#include "game/ui/UIExtension.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One ad request the game made; the test answers it (or leaves it unanswered).
+struct AdRequest {
+    AdsType type;
+    std::string placement;
+    std::function<void(CallBackStatus)> answer;
+};
+
+// Boots the real game headless, plays numbered stages with a player's taps and drives the
+// forms that end them through their buttons. Ads are answered by the test.
+class ResultFormsTest : public ::testing::Test {
+protected:
+    static constexpr int kLoadFrames = 20000;
+    // A form template is read from disk in a few frames.
+    static constexpr int kFormFrames = 600;
+
+    void SetUp() override {
+        m_Dir = fs::temp_directory_path() /
+                ("pictavo-result-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir / "data");
+        const fs::path resources = fs::path(PICTAVO_CONTENT_DIR) / "resources";
+        ASSERT_TRUE(fs::is_directory(resources)) << "the content build is missing: " << resources;
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = m_Dir / "data";
+        options.resourceDir = resources;
+        options.contentDir = PICTAVO_CONTENT_DIR;
+        m_Game = std::make_unique<GameApplication>(options);
+        ASSERT_TRUE(m_Game->Init());
+        for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
+        ASSERT_TRUE(InMain());
+        // A new player is taken straight into the first stage; each test starts its own.
+        for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
+            App().Step();
+        for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
+            if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
+        }
+        App().StepFrames(2);
+        m_Saved = GameServiceLinks::Current();
+        auto& links = GameServiceLinks::Current();
+        links.OnEvent = [this](int id) { m_Events.push_back(id); };
+        links.ShowAdToConfig = [this](AdsType type, const std::string& placement,
+                                      std::function<void(CallBackStatus)> answer) {
+            m_Ads.push_back({type, placement, std::move(answer)});
+        };
+        links.CheckConfigAd = [this](AdsType, const std::string&) { return m_AdsAllowed; };
+        links.ShowMessage = [this](const std::string&, const std::string& message,
+                                   const std::string&) { m_Messages.push_back(message); };
+    }
+
+    void TearDown() override {
+        GameServiceLinks::Current() = m_Saved;
+        m_Game.reset();
+        CommonFormFade::Reset();
+        fs::remove_all(m_Dir);
+    }
+
+    engine::App& App() { return m_Game->App(); }
+    bool InMain() const {
+        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+    }
+
+    GameForm* Board() const {
+        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    }
+
+    template <typename T>
+    T* Get(UIFormId id) const {
+        return dynamic_cast<T*>(UIExtension::GetUIForm(id));
+    }
+    // Steps frames until the form is open, then past its fade-in.
+    template <typename T>
+    T& WaitFor(UIFormId id) {
+        for (int i = 0; i < kFormFrames && Get<T>(id) == nullptr; ++i) App().Step();
+        if (Get<T>(id) == nullptr)
+            throw std::runtime_error("form " + ToString(id) + " did not open");
+        App().StepSeconds(0.4f);
+        return *Get<T>(id);
+    }
+    bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
+
+    GameForm& Start(int stage) {
+        auto& guides = PlayerService::Instance().Data.FinishGuide;
+        if (guides.empty()) guides.resize(1);
+        guides[0] = true;
+        GameService::Instance().NotPlayAd = true;
+        GameService::Instance().InitStageGame(stage, false);
+        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
+        if (Board() == nullptr) throw std::runtime_error("the play screen did not open");
+        App().StepFrames(12);
+        return *Board();
+    }
+    // Taps every difference; a board still settling after its start gets further rounds.
+    void Win() {
+        for (int round = 0; round < 50; ++round) {
+            GameForm& board = *Board();
+            for (int k = 0; k < board.PatchCount(); ++k)
+                App().Tap(board.Different(1, k)->ClickableWorldCenter());
+            if (GameService::Instance().CheckGameEnd() == GameState::Success) return;
+            App().StepFrames(10);
+        }
+        ADD_FAILURE() << "the stage could not be won";
+    }
+    // Three taps on a picture away from the differences, each after the tap lock.
+    void Lose() {
+        GameForm& board = *Board();
+        engine::Node* pic = board.Pic(1);
+        const auto& rect = pic->Transform();
+        for (int i = 0; i < 3; ++i) {
+            engine::Vec2 p = EmptyPoint(board);
+            App().Tap(rect.LocalToWorld(rect.GetRect().Min() + p));
+            App().StepSeconds(1.0f);
+        }
+    }
+    static engine::Vec2 EmptyPoint(GameForm& form) {
+        for (float y = 40; y < GameForm::PicHeight; y += 40) {
+            for (float x = 40; x < GameForm::PicWidth; x += 40) {
+                bool clear = true;
+                for (int k = 0; k < form.PatchCount(); ++k) {
+                    const engine::Rect r = *form.Different(1, k)
+                                                ->GetNode()
+                                                .GetComponent<engine::Image>()
+                                                ->GetSprite()
+                                                ->pictureRect;
+                    if (x > r.x - 110 && x < r.XMax() + 110 && y > r.y - 110 && y < r.YMax() + 110)
+                        clear = false;
+                }
+                if (clear) return {x, y};
+            }
+        }
+        ADD_FAILURE() << "no empty point on the picture";
+        return {};
+    }
+    // Taps the centre of the node at `path` inside a form.
+    void TapAt(UGuiForm& form, const std::string& path) {
+        engine::Node* node = form.GetNode().Find(path);
+        ASSERT_NE(node, nullptr) << path;
+        ASSERT_TRUE(node->ActiveInHierarchy()) << path;
+        const auto& rect = node->Transform();
+        App().Tap(rect.LocalToWorld(rect.GetRect().Center()));
+    }
+    bool Active(UGuiForm& form, const std::string& path) {
+        engine::Node* node = form.GetNode().Find(path);
+        return node != nullptr && node->ActiveInHierarchy();
+    }
+    std::string TextAt(UGuiForm& form, const std::string& path) {
+        engine::Node* node = form.GetNode().Find(path);
+        auto* text = node ? node->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "";
+    }
+    void Shot(const std::string& name) {
+        const fs::path dir = PICTAVO_TEST_OUTPUT_DIR;
+        fs::create_directories(dir);
+        EXPECT_TRUE(engine::Screenshot::SaveFrame((dir / (name + ".png")).string()));
+    }
+    bool Reported(int id) const {
+        return std::find(m_Events.begin(), m_Events.end(), id) != m_Events.end();
+    }
+    int AdsAt(const std::string& placement) const {
+        return static_cast<int>(std::count_if(m_Ads.begin(), m_Ads.end(), [&](const AdRequest& a) {
+            return a.placement == placement;
+        }));
+    }
+    AdRequest* LastAd(const std::string& placement) {
+        for (auto it = m_Ads.rbegin(); it != m_Ads.rend(); ++it)
+            if (it->placement == placement) return &*it;
+        return nullptr;
+    }
+
+    fs::path m_Dir;
+    std::unique_ptr<GameApplication> m_Game;
+    GameServiceLinks m_Saved;
+    std::vector<int> m_Events;
+    std::vector<AdRequest> m_Ads;
+    std::vector<std::string> m_Messages;
+    bool m_AdsAllowed = false;
+};
+
+TEST_F(ResultFormsTest, AWinShowsTheCrownAndNextStartsTheFollowingStage) {
+    Start(2);
+    Win();
+    auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
+    EXPECT_EQ(TextAt(form, "Panel/LevelText"), "Level 2");
+    // Every difference found in one combo: the colourful crown.
+    EXPECT_EQ(form.ShownCrown(), 4);
+    EXPECT_EQ(GameService::Instance().CurStageId, 2);
+    App().StepSeconds(0.3f);
+    EXPECT_TRUE(form.ButtonsShown());
+    EXPECT_EQ(TextAt(form, "Panel/NextBtn/Label"), "Next");
+    EXPECT_TRUE(Active(form, "Panel/HomeBtn"));
+    EXPECT_FALSE(Active(form, "Panel/ComingSoon"));
+    App().StepSeconds(1.0f);
+    Shot("result_stage_success");
+    // The record was written by the board right after the form opened.
+    ASSERT_NE(PlayerService::Instance().GetStageUserData(2), nullptr);
+    EXPECT_EQ(PlayerService::Instance().GetStarNumById(2), 4);
+
+    TapAt(form, "Panel/NextBtn");
+    App().StepFrames(3);
+    EXPECT_FALSE(IsOpen(UIFormId::StageSuccessForm));
+    EXPECT_TRUE(Reported(116) && Reported(138) && Reported(191));
+    for (int i = 0; i < kLoadFrames && GameService::Instance().CurSpotNum != 0; ++i) App().Step();
+    App().StepFrames(20);
+    EXPECT_EQ(GameService::Instance().CurStageId, PlayerService::Instance().GetNextStageLevel(2));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+    ASSERT_NE(Board(), nullptr);
+}
+
+// From the fourth game a win asks for an interstitial and keeps the buttons back until
+// it has answered; whatever the answer (or none at all), the player can go on.
+TEST_F(ResultFormsTest, TheWinInterstitialNeverLeavesTheFormWithoutButtons) {
+    struct Case {
+        const char* name;
+        std::optional<CallBackStatus> answer;
+        float wait;
+    };
+    const Case cases[] = {
+        {"failed", CallBackStatus::CALL_FALIED, 0.6f},
+        {"cancelled", CallBackStatus::CALL_CANCEL, 0.6f},
+        {"unanswered", std::nullopt, 36.0f},
+    };
+    m_AdsAllowed = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerService::Instance().Data.GameCount = 5;
+        Start(3);
+        Win();
+        auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
+        AdRequest* ad = LastAd("cp_002");
+        ASSERT_NE(ad, nullptr);
+        App().StepSeconds(1.0f);
+        EXPECT_FALSE(form.ButtonsShown());
+        // Progress reports end nothing.
+        ad->answer(CallBackStatus::CALL_AD_SHOW);
+        App().StepSeconds(0.6f);
+        EXPECT_FALSE(form.ButtonsShown());
+        if (c.answer) ad->answer(*c.answer);
+        // Coarse frames: the backstop is half a minute of real time.
+        for (float t = 0; t < c.wait; t += 0.2f) App().Step(0.2f);
+        EXPECT_TRUE(form.ButtonsShown());
+        App().StepSeconds(0.4f);  // the buttons pop in
+        EXPECT_FALSE(Reported(117));
+        TapAt(form, "Panel/RestartBtn");
+        App().StepFrames(3);
+        EXPECT_FALSE(IsOpen(UIFormId::StageSuccessForm));
+        EXPECT_TRUE(Reported(114) && Reported(206));
+        EXPECT_EQ(AdsAt("cp_004"), 1);
+        m_Ads.clear();
+        m_Events.clear();
+        App().StepFrames(5);
+    }
+}
+
+TEST_F(ResultFormsTest, ALostStageIsRevivedByARewardedVideoAndThenWon) {
+    Start(3);
+    Lose();
+    auto& fail = WaitFor<FailForm>(UIFormId::FailForm);
+    EXPECT_TRUE(Reported(124));
+    EXPECT_TRUE(Active(fail, "Panel/ReviveBtn/AdIcon"));
+    EXPECT_TRUE(Active(fail, "Panel/CancelBtn"));
+    EXPECT_FALSE(Active(fail, "Panel/RestartBtn"));
+    Shot("result_fail");
+
+    // A video that was not watched to the end leaves the player on the form with a notice.
+    TapAt(fail, "Panel/ReviveBtn");
+    ASSERT_NE(LastAd("sp_002"), nullptr);
+    EXPECT_EQ(LastAd("sp_002")->type, AdsType::AT_RewardVideo);
+    LastAd("sp_002")->answer(CallBackStatus::CALL_SKIPPED);
+    App().StepFrames(3);
+    EXPECT_TRUE(IsOpen(UIFormId::FailForm));
+    EXPECT_EQ(m_Messages, std::vector<std::string>{"ADLoadingKey"});
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 0);
+
+    TapAt(fail, "Panel/ReviveBtn");
+    ASSERT_EQ(AdsAt("sp_002"), 2);
+    LastAd("sp_002")->answer(CallBackStatus::CALL_SUCCESS);
+    // A second answer of the same request changes nothing.
+    LastAd("sp_002")->answer(CallBackStatus::CALL_SUCCESS);
+    App().StepFrames(3);
+    EXPECT_TRUE(Reported(125) && Reported(126));
+    EXPECT_FALSE(IsOpen(UIFormId::FailForm));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+
+    App().StepSeconds(0.5f);
+    Win();
+    WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
+    EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
+}
+
+TEST_F(ResultFormsTest, TheFirstStageRevivesForFree) {
+    Start(1);
+    Lose();
+    auto& fail = WaitFor<FailForm>(UIFormId::FailForm);
+    EXPECT_FALSE(Active(fail, "Panel/ReviveBtn/AdIcon"));
+    EXPECT_TRUE(Active(fail, "Panel/ReviveBtn/Free"));
+    TapAt(fail, "Panel/ReviveBtn");
+    App().StepFrames(3);
+    EXPECT_EQ(AdsAt("sp_002"), 0);
+    EXPECT_FALSE(IsOpen(UIFormId::FailForm));
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+}
+
+TEST_F(ResultFormsTest, GivingUpLeadsToTheLoseFormWhoseRetryRestartsTheStage) {
+    Start(4);
+    Lose();
+    auto& fail = WaitFor<FailForm>(UIFormId::FailForm);
+    TapAt(fail, "Panel/CancelBtn");
+    App().StepFrames(2);
+    // The panel fades away before the lose form takes its place.
+    EXPECT_TRUE(IsOpen(UIFormId::FailForm));
+    auto& lose = WaitFor<LoseForm>(UIFormId::LoseForm);
+    EXPECT_FALSE(IsOpen(UIFormId::FailForm));
+    EXPECT_TRUE(Reported(202));
+    EXPECT_EQ(TextAt(lose, "Panel/LevelText"), "Level 4");
+    App().StepSeconds(0.3f);
+    EXPECT_TRUE(lose.ButtonsShown());
+    App().StepSeconds(0.5f);
+    Shot("result_lose");
+
+    TapAt(lose, "Panel/RestartBtn");
+    App().StepFrames(5);
+    EXPECT_FALSE(IsOpen(UIFormId::LoseForm));
+    EXPECT_TRUE(Reported(114) && Reported(203));
+    EXPECT_EQ(GameService::Instance().CurStageId, 4);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+}
+
+TEST_F(ResultFormsTest, BackAsksBeforeLeavingAndTapsDuringTheFadeDoNothing) {
+    Start(2);
+    engine::Node* back = Board()->GetNode().Find("Top/BackBtn");
+    ASSERT_NE(back, nullptr);
+    App().Tap(back->Transform().LocalToWorld(back->Transform().GetRect().Center()));
+    for (int i = 0; i < kLoadFrames && Get<QuitForm>(UIFormId::QuitForm) == nullptr; ++i)
+        App().Step();
+    auto* quit = Get<QuitForm>(UIFormId::QuitForm);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(CommonFormFade::IsAniPlaying());
+    TapAt(*quit, "Panel/CancelBtn");
+    EXPECT_TRUE(IsOpen(UIFormId::QuitForm));
+    EXPECT_FALSE(Reported(135));
+    App().StepSeconds(0.4f);
+    Shot("result_quit");
+
+    TapAt(*quit, "Panel/CancelBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_FALSE(IsOpen(UIFormId::QuitForm));
+    EXPECT_TRUE(Reported(135));
+    EXPECT_TRUE(IsOpen(UIFormId::GameForm));
+
+    App().Tap(back->Transform().LocalToWorld(back->Transform().GetRect().Center()));
+    auto& again = WaitFor<QuitForm>(UIFormId::QuitForm);
+    TapAt(again, "Panel/SureBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_TRUE(Reported(134));
+    EXPECT_FALSE(IsOpen(UIFormId::QuitForm));
+    EXPECT_FALSE(IsOpen(UIFormId::GameForm));
+}
+
+// The third interstitial of the day watched after a win earns a hint on the reward track;
+// closing the track leads to the rating of a stage won for the first time.
+TEST_F(ResultFormsTest, AWatchedInterstitialFillsTheHintTrackThenTheStageIsRated) {
+    m_AdsAllowed = true;
+    PlayerService::Instance().Data.GameCount = 5;
+    GameService& service = GameService::Instance();
+    service.AddIniIncentiveCount();
+    service.AddIniIncentiveCount();
+    const int tips = PlayerService::Instance().Data.TipsCount;
+    Start(5);
+    Win();
+    auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
+    ASSERT_NE(LastAd("cp_002"), nullptr);
+    LastAd("cp_002")->answer(CallBackStatus::CALL_SUCCESS);
+    auto& track = WaitFor<IntIncentiveForm>(UIFormId::IntIncentiveForm);
+    EXPECT_TRUE(Reported(117) && Reported(212));
+    EXPECT_EQ(track.Progress(), 3);
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, tips + 1);
+    EXPECT_EQ(TextAt(track, "Panel/Message"), "Thanks for watching! Here's a free hint.");
+    // The bar starts at the last step and cannot be closed while it fills.
+    EXPECT_EQ(track.ShownNumber(), 2);
+    TapAt(track, "Panel/CloseBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_TRUE(IsOpen(UIFormId::IntIncentiveForm));
+    App().StepSeconds(1.6f);
+    EXPECT_EQ(track.ShownNumber(), 3);
+    EXPECT_FALSE(track.IsPlayingAni());
+    Shot("result_incentive");
+    EXPECT_TRUE(form.ButtonsShown());
+
+    TapAt(track, "Panel/CloseBtn");
+    auto& rate = WaitFor<LevelEvaluateForm>(UIFormId::LevelEvaluateForm);
+    EXPECT_FALSE(IsOpen(UIFormId::IntIncentiveForm));
+    Shot("result_evaluate");
+    TapAt(rate, "Panel/SelectPage/LikeBtn");
+    App().StepFrames(3);
+    EXPECT_TRUE(Reported(211));
+    EXPECT_TRUE(Active(rate, "Panel/FeedbackPage"));
+    EXPECT_TRUE(GameEntry::Setting().GetBool("Level_5_Like"));
+    EXPECT_FALSE(GameEntry::Setting().GetBool("Level_5_Dislike"));
+    ASSERT_NE(PlayerService::Instance().GetStageUserData(5), nullptr);
+    EXPECT_TRUE(PlayerService::Instance().GetStageUserData(5)->IsLike);
+    App().StepSeconds(2.5f);
+    EXPECT_FALSE(IsOpen(UIFormId::LevelEvaluateForm));
+    EXPECT_TRUE(IsOpen(UIFormId::StageSuccessForm));
+}
+
+TEST_F(ResultFormsTest, AReplayDialogStartsItsPictureWithoutTheStartInterstitial) {
+    engine::LogCapture log;
+    UIExtension::OpenUIForm(UIFormId::RepeatPlayNoScoreForm);
+    for (int i = 0; i < 200; ++i) App().Step();
+    EXPECT_FALSE(IsOpen(UIFormId::RepeatPlayNoScoreForm));
+    EXPECT_TRUE(log.Contains("opened without the picture to replay"));
+
+    GameService::Instance().NotPlayAd = false;
+    UIExtension::OpenUIForm(UIFormId::RepeatPlayNoScoreForm, LevelData(3));
+    auto& replay = WaitFor<RepeatPlayNoScoreForm>(UIFormId::RepeatPlayNoScoreForm);
+    Shot("result_replay");
+    TapAt(replay, "Panel/PlayBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_TRUE(Reported(136));
+    EXPECT_FALSE(IsOpen(UIFormId::RepeatPlayNoScoreForm));
+    for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
+    ASSERT_NE(Board(), nullptr);
+    EXPECT_EQ(GameService::Instance().CurStageId, 3);
+    EXPECT_EQ(AdsAt("cp_003"), 0);
+}
+
+// The result forms of the other modes and the small dialogs open from their templates with
+// every field bound, over a running stage.
+TEST_F(ResultFormsTest, EveryOtherResultFormBuildsFromItsTemplate) {
+    Start(2);
+    struct Case {
+        UIFormId id;
+        std::any data;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {UIFormId::DailySuccessForm, {}, "result_daily_success"},
+        {UIFormId::ThemeFinForm,
+         ThemeFinData{1, 2, "GameStage_2/" + GameService::GetStageBgName(2)}, "result_theme_fin"},
+        {UIFormId::TipsForm, {}, "result_tips"},
+        {UIFormId::RepeatPlayForm, LevelData(0, 1), "result_repeat_play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToString(c.id));
+        engine::LogCapture log(engine::LogLevel::Error);
+        UIExtension::OpenUIForm(c.id, c.data);
+        for (int i = 0; i < kFormFrames && !IsOpen(c.id); ++i) App().Step();
+        ASSERT_TRUE(IsOpen(c.id));
+        App().StepSeconds(2.5f);
+        Shot(c.shot);
+        for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+        UIExtension::CloseUIForm(c.id);
+        App().StepFrames(3);
+    }
+}
+
+}  // namespace
+}  // namespace game
