@@ -30,6 +30,7 @@
 #include "game/gameplay/LevelEvaluateForm.h"
 #include "game/gameplay/LoseForm.h"
 #include "game/gameplay/QuitForm.h"
+#include "game/resources/LoadingLayer.h"
 #include "game/gameplay/RepeatPlayNoScoreForm.h"
 #include "game/gameplay/StageSuccessForm.h"
 #include "game/gameplay/ThemeFinData.h"
@@ -58,6 +59,10 @@ protected:
     // A form template is read from disk in a few frames.
     static constexpr int kFormFrames = 600;
 
+    bool LoadingScreenShowing() {
+        return !App().Root().GetComponentsInChildren<LoadingLayer>(false).empty();
+    }
+
     void SetUp() override {
         m_Dir = fs::temp_directory_path() /
                 ("pictavo-result-" + std::to_string(::getpid()) + "-" +
@@ -78,6 +83,10 @@ protected:
         // A new player is taken straight into the first stage; each test starts its own.
         for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
             App().Step();
+        // The loading screen gives way once the first play screen has reported; until then
+        // it takes every tap.
+        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
+        ASSERT_FALSE(LoadingScreenShowing());
         for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
             if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
         }
