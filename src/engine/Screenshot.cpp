@@ -46,8 +46,12 @@ PixelBuffer Screenshot::CaptureFrame() {
 }
 
 bool Screenshot::SaveFrame(const std::string& pngPath) {
-    const PixelBuffer p = CaptureFrame();
-    return !p.Empty() && p.SavePng(pngPath);
+    PixelBuffer p = CaptureFrame();
+    if (p.Empty()) return false;
+    // What the screen shows is opaque; the target's alpha is only what blending left
+    // behind, and would make viewers show translucent layers washed out.
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+    return p.SavePng(pngPath);
 }
 
 PixelBuffer Screenshot::RenderNode(Node& node, int width, int height) {
