@@ -86,6 +86,15 @@ void Autoplay::Update(const engine::FrameTime& frame) {
     m_Now = frame.time;
     WatchResultForms();
     if (m_Phase == Phase::Done) return;
+    // A result form being loaded means it was asked for, in this frame or the last one;
+    // the open's own events come only once its template has been read.
+    for (UIFormId id : {UIFormId::StageSuccessForm, UIFormId::FailForm, UIFormId::DailySuccessForm,
+                        UIFormId::ThemeFinForm}) {
+        if (UIExtension::IsLoadingUIForm(id) || UIExtension::HasUIForm(id)) {
+            OnResultRequested();
+            return;
+        }
+    }
     GameForm* form = OpenGameForm();
     // A decided stage plays out its ending; the result form request finishes the run.
     if (m_Phase == Phase::WaitDecision || (form != nullptr && m_Phase != Phase::WaitForStage && StageDecided())) {
