@@ -23,11 +23,11 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
 
-// Builds the components and children of `spec` on `node`; fills `error` on failure.
-bool BuildNode(const TemplateNode& spec, Node& node, const std::string& path, TemplateContext& ctx,
+// Builds the components and children of `desc` on `node`; fills `error` on failure.
+bool BuildNode(const TemplateNode& desc, Node& node, const std::string& path, TemplateContext& ctx,
                TemplateError& error) {
-    ApplyRect(spec.rect, node.Transform());
-    for (const auto& component : spec.components) {
+    ApplyRect(desc.rect, node.Transform());
+    for (const auto& component : desc.components) {
         ctx.SetLocation(component.file, path);
         std::string why;
         if (!ctx.AddComponent(node, component.type, component.properties, why)) {
@@ -35,10 +35,10 @@ bool BuildNode(const TemplateNode& spec, Node& node, const std::string& path, Te
             return false;
         }
     }
-    for (const auto& childSpec : spec.children) {
-        Node* child = node.CreateChild(childSpec.name);
-        child->SetActive(childSpec.active);
-        if (!BuildNode(childSpec, *child, JoinPath(path, childSpec.name), ctx, error)) return false;
+    for (const auto& childDesc : desc.children) {
+        Node* child = node.CreateChild(childDesc.name);
+        child->SetActive(childDesc.active);
+        if (!BuildNode(childDesc, *child, JoinPath(path, childDesc.name), ctx, error)) return false;
     }
     return true;
 }
@@ -46,14 +46,14 @@ bool BuildNode(const TemplateNode& spec, Node& node, const std::string& path, Te
 }  // namespace
 
 std::unique_ptr<Node> TemplateLoader::Build(const Template& templ, std::string& error) {
-    const TemplateNode& spec = templ.Root();
-    auto root = std::make_unique<Node>(spec.name);
+    const TemplateNode& desc = templ.Root();
+    auto root = std::make_unique<Node>(desc.name);
     // Built inactive, so that no component wakes up before its properties are set.
     root->SetActive(false);
     root->AddComponent<TemplateInstance>(templ.Source(), templ.Logic());
     TemplateContext ctx(*root);
     TemplateError failure;
-    if (!BuildNode(spec, *root, spec.name, ctx, failure) ||
+    if (!BuildNode(desc, *root, desc.name, ctx, failure) ||
         !ctx.RunDeferred(failure.file, failure.nodePath, failure.message)) {
         error = failure.ToString();
         Log::Error(error);
