@@ -162,15 +162,15 @@ TEST(UiartAtlases, LoadThroughTheEngineWithEveryListedSprite) {
         for (const auto& e : index->Entries()) {
             const auto it = byRef.find(atlas.Name() + "/" + e.name);
             ASSERT_NE(it, byRef.end()) << e.name << " is not in the list";
-            const SpriteSpec& spec = *it->second;
-            EXPECT_EQ(e.rect.w, spec.width) << e.name;
-            EXPECT_EQ(e.rect.h, spec.height) << e.name;
-            EXPECT_EQ(e.border.IsZero(), !spec.border.has_value()) << e.name;
-            if (spec.border) {
+            const SpriteSpec& wanted = *it->second;
+            EXPECT_EQ(e.rect.w, wanted.width) << e.name;
+            EXPECT_EQ(e.rect.h, wanted.height) << e.name;
+            EXPECT_EQ(e.border.IsZero(), !wanted.border.has_value()) << e.name;
+            if (wanted.border) {
                 EXPECT_LT(e.border.left + e.border.right, e.rect.w) << e.name;
                 EXPECT_LT(e.border.bottom + e.border.top, e.rect.h) << e.name;
-                EXPECT_EQ(e.border.left, (*spec.border)[0]) << e.name;
-                EXPECT_EQ(e.border.top, (*spec.border)[3]) << e.name;
+                EXPECT_EQ(e.border.left, (*wanted.border)[0]) << e.name;
+                EXPECT_EQ(e.border.top, (*wanted.border)[3]) << e.name;
             }
             ++seen;
         }

@@ -98,11 +98,11 @@ bool SpriteList::Parse(std::string_view text, std::vector<SpriteSpec>& out, std:
         for (std::string w; fields >> w;) words.push_back(w);
         if (words.empty()) continue;
         if (words.size() < 5) return fail("expected atlas, sprite, painter, size and border");
-        SpriteSpec spec;
-        spec.atlas = words[0];
-        spec.painter = words[2];
-        spec.line = lineNo;
-        if (!ParseSize(words[3], spec.width, spec.height)) {
+        SpriteSpec wanted;
+        wanted.atlas = words[0];
+        wanted.painter = words[2];
+        wanted.line = lineNo;
+        if (!ParseSize(words[3], wanted.width, wanted.height)) {
             return fail("size '" + words[3] + "' is not WIDTHxHEIGHT");
         }
         if (words[4] != "-") {
@@ -110,17 +110,17 @@ bool SpriteList::Parse(std::string_view text, std::vector<SpriteSpec>& out, std:
             if (!ParseBorder(words[4], border)) {
                 return fail("border '" + words[4] + "' is not four non-negative numbers");
             }
-            if (border[0] + border[2] >= spec.width || border[1] + border[3] >= spec.height) {
+            if (border[0] + border[2] >= wanted.width || border[1] + border[3] >= wanted.height) {
                 return fail("border '" + words[4] + "' does not fit " + words[3]);
             }
-            spec.border = border;
+            wanted.border = border;
         }
         for (size_t i = 5; i < words.size(); ++i) {
             const auto eq = words[i].find('=');
             if (eq == std::string::npos || eq == 0) {
                 return fail("option '" + words[i] + "' is not key=value");
             }
-            spec.options[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+            wanted.options[words[i].substr(0, eq)] = words[i].substr(eq + 1);
         }
         Range range;
         std::string reason;
@@ -128,7 +128,7 @@ bool SpriteList::Parse(std::string_view text, std::vector<SpriteSpec>& out, std:
         const int from = range.present ? range.from : 0;
         const int to = range.present ? range.to : 0;
         for (int n = from; n <= to; ++n) {
-            SpriteSpec one = spec;
+            SpriteSpec one = wanted;
             one.name = words[1];
             if (range.present) {
                 const std::string number = std::to_string(n);
@@ -166,9 +166,9 @@ bool SpriteList::Load(const std::filesystem::path& path, std::vector<SpriteSpec>
 
 std::vector<std::string> SpriteList::Atlases(const std::vector<SpriteSpec>& specs) {
     std::vector<std::string> atlases;
-    for (const auto& spec : specs) {
-        if (std::find(atlases.begin(), atlases.end(), spec.atlas) == atlases.end()) {
-            atlases.push_back(spec.atlas);
+    for (const auto& wanted : specs) {
+        if (std::find(atlases.begin(), atlases.end(), wanted.atlas) == atlases.end()) {
+            atlases.push_back(wanted.atlas);
         }
     }
     return atlases;

@@ -72,18 +72,18 @@ bool SpritePainter::Knows(const std::string& painter) {
     return Table().count(painter) != 0;
 }
 
-cairo_surface_t* SpritePainter::Render(const SpriteSpec& spec, std::string& error) {
-    const auto it = Table().find(spec.painter);
+cairo_surface_t* SpritePainter::Render(const SpriteSpec& wanted, std::string& error) {
+    const auto it = Table().find(wanted.painter);
     if (it == Table().end()) {
-        error = "line " + std::to_string(spec.line) + ": '" + spec.name +
-                "' names unknown painter '" + spec.painter + "'";
+        error = "line " + std::to_string(wanted.line) + ": '" + wanted.name +
+                "' names unknown painter '" + wanted.painter + "'";
         return nullptr;
     }
     cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, spec.width, spec.height);
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, wanted.width, wanted.height);
     cairo_t* cr = cairo_create(surface);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_BEST);
-    it->second(cr, spec);
+    it->second(cr, wanted);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;

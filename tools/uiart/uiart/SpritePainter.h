@@ -14,7 +14,7 @@ public:
     static bool Knows(const std::string& painter);
     // A new ARGB surface of the sprite's size with the sprite drawn on it, or null (and a
     // message in `error`) for an unknown painter. The caller owns the surface.
-    static cairo_surface_t* Render(const SpriteSpec& spec, std::string& error);
+    static cairo_surface_t* Render(const SpriteSpec& wanted, std::string& error);
     static std::vector<std::string> Painters();
 };
 
