@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BoardTestBase.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
-#include "game/resources/LoadingLayer.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "framework/ProcedureManager.h"
@@ -37,57 +38,20 @@ namespace fs = std::filesystem;
 
 // Boots the real game headless on the built content and starts a numbered stage, then
 // plays it with taps at the positions a player would tap.
-class GameFormPlayTest : public ::testing::Test {
+class GameFormPlayTest : public testing::BoardTestBase {
 protected:
-    // Enough frames for any load on a busy machine; a finished load ends the wait early.
-    static constexpr int kLoadFrames = 20000;
-
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("pictavo-play-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir / "data");
-        const fs::path resources = fs::path(PICTAVO_CONTENT_DIR) / "resources";
-        ASSERT_TRUE(fs::is_directory(resources)) << "the content build is missing: " << resources;
-        GameOptions options;
-        options.headless = true;
-        options.dataDir = m_Dir / "data";
-        options.resourceDir = resources;
-        options.contentDir = PICTAVO_CONTENT_DIR;
-        m_Game = std::make_unique<GameApplication>(options);
-        ASSERT_TRUE(m_Game->Init());
-        for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
-        ASSERT_TRUE(InMain());
+        BootToEmptyBoard("pictavo-play-");
+        if (HasFatalFailure()) return;
         GameplayForms::Register();
         if (!GameServiceLinks::Current().OpenUIForm) GameServiceLinks::InstallDefaults();
-        // A new player is taken straight into the first stage; each test starts its own.
-        // It ends with the tutorial overlay over the board; once that is open nothing of the
-        // start is still on its way.
-        for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
-            App().Step();
-        ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
-        // The loading screen gives way once the first play screen has reported; until then
-        // it takes every tap.
-        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
-        ASSERT_FALSE(LoadingScreenShowing());
-        for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
-            if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
-        }
-        App().StepFrames(2);
         auto& links = GameServiceLinks::Current();
         links.OnEvent = [this](int id) { m_Events.push_back(id); };
     }
 
     void TearDown() override {
         GameServiceLinks::Current().OnEvent = nullptr;
-        m_Game.reset();
-        fs::remove_all(m_Dir);
-    }
-
-    engine::App& App() { return m_Game->App(); }
-    bool InMain() const {
-        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+        ShutDownGame();
     }
 
     // Starts numbered stage `stage` with the tutorial finished (or not) and waits for the
@@ -105,11 +69,6 @@ protected:
         if (Form() == nullptr) throw std::runtime_error("the play screen did not open");
         App().StepFrames(12);
         return *Form();
-    }
-
-    bool LoadingScreenShowing() {
-        const auto layers = App().Root().GetComponentsInChildren<LoadingLayer>(false);
-        return !layers.empty();
     }
 
     GameForm* Form() const {
@@ -165,8 +124,6 @@ protected:
         return std::find(m_Events.begin(), m_Events.end(), id) != m_Events.end();
     }
 
-    fs::path m_Dir;
-    std::unique_ptr<GameApplication> m_Game;
     std::vector<int> m_Events;
 };
 

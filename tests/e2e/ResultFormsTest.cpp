@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "BoardTestBase.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,7 +32,6 @@
 #include "game/gameplay/LevelEvaluateForm.h"
 #include "game/gameplay/LoseForm.h"
 #include "game/gameplay/QuitForm.h"
-#include "game/resources/LoadingLayer.h"
 #include "game/gameplay/RepeatPlayNoScoreForm.h"
 #include "game/gameplay/StageSuccessForm.h"
 #include "game/gameplay/ThemeFinData.h"
@@ -53,44 +54,14 @@ struct AdRequest {
 
 // Boots the real game headless, plays numbered stages with a player's taps and drives the
 // forms that end them through their buttons. Ads are answered by the test.
-class ResultFormsTest : public ::testing::Test {
+class ResultFormsTest : public testing::BoardTestBase {
 protected:
-    static constexpr int kLoadFrames = 20000;
     // A form template is read from disk in a few frames.
     static constexpr int kFormFrames = 600;
 
-    bool LoadingScreenShowing() {
-        return !App().Root().GetComponentsInChildren<LoadingLayer>(false).empty();
-    }
-
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("pictavo-result-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir / "data");
-        const fs::path resources = fs::path(PICTAVO_CONTENT_DIR) / "resources";
-        ASSERT_TRUE(fs::is_directory(resources)) << "the content build is missing: " << resources;
-        GameOptions options;
-        options.headless = true;
-        options.dataDir = m_Dir / "data";
-        options.resourceDir = resources;
-        options.contentDir = PICTAVO_CONTENT_DIR;
-        m_Game = std::make_unique<GameApplication>(options);
-        ASSERT_TRUE(m_Game->Init());
-        for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
-        ASSERT_TRUE(InMain());
-        // A new player is taken straight into the first stage; each test starts its own.
-        for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
-            App().Step();
-        // The loading screen gives way once the first play screen has reported; until then
-        // it takes every tap.
-        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
-        ASSERT_FALSE(LoadingScreenShowing());
-        for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
-            if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
-        }
-        App().StepFrames(2);
+        BootToEmptyBoard("pictavo-result-");
+        if (HasFatalFailure()) return;
         m_Saved = GameServiceLinks::Current();
         auto& links = GameServiceLinks::Current();
         links.OnEvent = [this](int id) { m_Events.push_back(id); };
@@ -108,11 +79,6 @@ protected:
         m_Game.reset();
         CommonFormFade::Reset();
         fs::remove_all(m_Dir);
-    }
-
-    engine::App& App() { return m_Game->App(); }
-    bool InMain() const {
-        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
     }
 
     GameForm* Board() const {
@@ -222,8 +188,6 @@ protected:
         return nullptr;
     }
 
-    fs::path m_Dir;
-    std::unique_ptr<GameApplication> m_Game;
     GameServiceLinks m_Saved;
     std::vector<int> m_Events;
     std::vector<AdRequest> m_Ads;

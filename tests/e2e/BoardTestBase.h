@@ -1,0 +1,83 @@
+#pragma once
+// Boots the real game headless on the built content for tests that play a board: a new
+// player is taken into the first stage by the game itself; the base waits for that start
+// to settle (the tutorial overlay open, the loading screen gone) and closes it, so each
+// test starts the stage it wants on an empty screen.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/App.h"
+#include "engine/Node.h"
+#include "framework/ProcedureManager.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameEntry.h"
+#include "game/app/Procedures.h"
+#include "game/resources/LoadingLayer.h"
+#include "game/ui/UIExtension.h"
+
+namespace game::testing {
+
+class BoardTestBase : public ::testing::Test {
+protected:
+    // Enough frames for any load on a busy machine; a finished load ends the wait early.
+    static constexpr int kLoadFrames = 20000;
+
+    // Boots into an empty screen with its data in a fresh folder named after `prefix` and
+    // the test. Failures are reported through gtest assertions.
+    void BootToEmptyBoard(const std::string& prefix) {
+        namespace fs = std::filesystem;
+        m_Dir = fs::temp_directory_path() /
+                (prefix + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_Dir);
+        fs::create_directories(m_Dir / "data");
+        const fs::path resources = fs::path(PICTAVO_CONTENT_DIR) / "resources";
+        ASSERT_TRUE(fs::is_directory(resources)) << "the content build is missing: " << resources;
+        GameOptions options;
+        options.headless = true;
+        options.dataDir = m_Dir / "data";
+        options.resourceDir = resources;
+        options.contentDir = PICTAVO_CONTENT_DIR;
+        m_Game = std::make_unique<GameApplication>(options);
+        ASSERT_TRUE(m_Game->Init());
+        for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
+        ASSERT_TRUE(InMain());
+        // The start ends with the tutorial overlay over the board; once that is open
+        // nothing of the start is still on its way.
+        for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::GuideForm); ++i)
+            App().Step();
+        ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
+        // The loading screen gives way once the first play screen has reported; until then
+        // it takes every tap.
+        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
+        ASSERT_FALSE(LoadingScreenShowing());
+        for (UIFormId id : {UIFormId::GuideForm, UIFormId::GameForm}) {
+            if (UIExtension::HasUIForm(id)) UIExtension::CloseUIForm(id);
+        }
+        App().StepFrames(2);
+    }
+
+    void ShutDownGame() {
+        m_Game.reset();
+        std::filesystem::remove_all(m_Dir);
+    }
+
+    engine::App& App() { return m_Game->App(); }
+    bool InMain() const {
+        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+    }
+    bool LoadingScreenShowing() {
+        return !App().Root().GetComponentsInChildren<LoadingLayer>(false).empty();
+    }
+
+    std::filesystem::path m_Dir;
+    std::unique_ptr<GameApplication> m_Game;
+};
+
+}  // namespace game::testing
