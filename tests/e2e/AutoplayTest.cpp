@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/app/Autoplay.h"
 #include "game/app/GameApplication.h"
+#include "game/gameplay/GameService.h"
 
 namespace game {
 namespace {
@@ -38,9 +40,12 @@ protected:
         GameApplication game(options);
         EXPECT_TRUE(game.Init());
         const int code = game.Run();
-        if (game.GetAutoplay() != nullptr) {
-            m_TapToResult = game.GetAutoplay()->DecidedTime() - game.GetAutoplay()->LastTapTime();
+        if (const Autoplay* autoplay = game.GetAutoplay(); autoplay != nullptr) {
+            m_TapToResult = autoplay->DecidedTime() - autoplay->LastTapTime();
+            m_StagesWon = autoplay->StagesWon();
+            m_ReachedHome = autoplay->ReachedHome();
         }
+        m_WonOnHome = GameService::Instance().WonStageIdList;
         return code;
     }
 
@@ -55,15 +60,24 @@ protected:
 
     fs::path m_Dir;
     double m_TapToResult = 0.0;
+    int m_StagesWon = 0;
+    bool m_ReachedHome = false;
+    std::vector<int> m_WonOnHome;
 };
 
-TEST_F(AutoplayTest, PlaysTheTutorialStageToTheWinAndStoresTheCrown) {
+TEST_F(AutoplayTest, WinsTheTutorialAndTheNextStageThenLandsHomeWithBothWon) {
     EXPECT_EQ(Play(0), 0);
+    EXPECT_EQ(m_StagesWon, 2);
+    EXPECT_TRUE(m_ReachedHome);
+    // The home list the run ended on was built from the record it left.
+    EXPECT_EQ(m_WonOnHome, (std::vector<int>{1, 2}));
     const auto record = PlayerRecord();
     EXPECT_EQ(record["FinishGuide"], nlohmann::json::array({true}));
-    ASSERT_FALSE(record["StageList"].empty());
-    EXPECT_EQ(record["StageList"][0]["StageId"], 1);
-    EXPECT_GE(record["StageList"][0]["StarNum"].get<int>(), 1);
+    ASSERT_GE(record["StageList"].size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(record["StageList"][i]["StageId"], i + 1);
+        EXPECT_GE(record["StageList"][i]["StarNum"].get<int>(), 1);
+    }
 }
 
 TEST_F(AutoplayTest, ThreeWrongTapsLoseTheStageAfterTheTapLockWithNoCrown) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/App.h"
+#include "engine/Button.h"
 #include "engine/FrameTime.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -20,12 +21,16 @@
 #include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameState.h"
+#include "game/gameplay/StageSuccessForm.h"
+#include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
 namespace {
 
-GameForm* OpenGameForm() { return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm)); }
+GameForm* OpenGameForm() {
+    return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+}
 
 engine::Vec2 PictureToCanvas(GameForm& form, int picture, engine::Vec2 p) {
     const auto& rect = form.Pic(picture)->Transform();
@@ -34,7 +39,8 @@ engine::Vec2 PictureToCanvas(GameForm& form, int picture, engine::Vec2 p) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::App& app, int wrongTaps) : m_App(app), m_WrongLeft(wrongTaps) {
+Autoplay::Autoplay(engine::App& app, int wrongTaps, int stages)
+    : m_App(app), m_WrongLeft(wrongTaps), m_Stages(std::max(stages, 1)) {
     m_Hook = m_App.AddUpdateHook([this](const engine::FrameTime& frame) { Update(frame); }, 100);
 }
 
@@ -52,65 +58,172 @@ void Autoplay::WatchResultForms() {
     // The stage is over for the player once its result form is asked for, whether that
     // form opens or not.
     const auto isResult = [](const std::string& asset) {
-        for (UIFormId id : {UIFormId::StageSuccessForm, UIFormId::FailForm, UIFormId::DailySuccessForm,
-                            UIFormId::ThemeFinForm}) {
+        for (UIFormId id : {UIFormId::StageSuccessForm, UIFormId::FailForm,
+                            UIFormId::DailySuccessForm, UIFormId::ThemeFinForm}) {
             const QKUIFormInfo* row = UIExtension::GetUIFormInfo(id);
             if (row != nullptr && UIExtensionBase::AssetPath(*row) == asset) return true;
         }
         return false;
     };
-    GameEntry::Event().Subscribe(framework::OpenUIFormSuccessEventArgs::EventId, {this, 1},
-                                 [this, isResult](const void*, const framework::GameEventArgs& e) {
-                                     const auto& args = static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
-                                     if (args.Form && isResult(args.Form->UIFormAssetName())) OnResultRequested();
-                                 });
-    GameEntry::Event().Subscribe(framework::OpenUIFormFailureEventArgs::EventId, {this, 2},
-                                 [this, isResult](const void*, const framework::GameEventArgs& e) {
-                                     const auto& args = static_cast<const framework::OpenUIFormFailureEventArgs&>(e);
-                                     if (isResult(args.UIFormAssetName)) OnResultRequested();
-                                 });
+    GameEntry::Event().Subscribe(
+        framework::OpenUIFormSuccessEventArgs::EventId, {this, 1},
+        [this, isResult](const void*, const framework::GameEventArgs& e) {
+            const auto& args = static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
+            if (args.Form && isResult(args.Form->UIFormAssetName())) OnResultRequested();
+        });
+    GameEntry::Event().Subscribe(
+        framework::OpenUIFormFailureEventArgs::EventId, {this, 2},
+        [this, isResult](const void*, const framework::GameEventArgs& e) {
+            const auto& args = static_cast<const framework::OpenUIFormFailureEventArgs&>(e);
+            if (isResult(args.UIFormAssetName)) OnResultRequested();
+        });
 }
 
 void Autoplay::OnResultRequested() {
-    if (m_Phase == Phase::Done) return;
-    m_Won = GameService::Instance().CheckGameEnd() == GameState::Success;
-    m_DecidedTime = m_Now;
-    m_Phase = Phase::Done;
-    engine::Log::Info(std::string("Autoplay: the stage is ") + (m_Won ? "won." : "lost.") + " Its last tap was " +
-                      std::to_string(m_DecidedTime - m_LastTapTime) + " s before the result.");
+    // Only a stage being played can be decided; the result still on screen while the next
+    // stage starts is not a new decision.
+    if (m_Phase != Phase::Guide && m_Phase != Phase::WaitDecision) return;
+    const bool won = GameService::Instance().CheckGameEnd() == GameState::Success;
+    if (!m_FirstDecided) {
+        m_FirstDecided = true;
+        m_DecidedTime = m_Now;
+    }
+    engine::Log::Info("Autoplay: stage " + std::to_string(GameService::Instance().CurStageId) +
+                      " is " + (won ? "won." : "lost.") + " Its last tap was " +
+                      std::to_string(m_Now - m_LastTapTime) + " s before the result.");
+    if (!won) {
+        Finish(false);
+        return;
+    }
+    ++m_StagesWon;
+    m_Phase = Phase::Result;
+    m_NextAction = m_Now + kStepSeconds;
+    m_Deadline = m_Now + kResultPatience;
 }
 
-bool Autoplay::StageDecided() const { return GameService::Instance().CheckGameEnd() != GameState::Continue; }
+void Autoplay::Finish(bool won) {
+    m_Won = won;
+    m_Phase = Phase::Done;
+}
+
+bool Autoplay::StageDecided() const {
+    return GameService::Instance().CheckGameEnd() != GameState::Continue;
+}
+
+bool Autoplay::LoadingScreenShowing() const {
+    return !m_App.Root().GetComponentsInChildren<LoadingLayer>(false).empty();
+}
+
+bool Autoplay::NewStageReady(GameForm* form) const {
+    if (form == nullptr || form->PatchCount() == 0 || LoadingScreenShowing()) return false;
+    if (m_NextStageId == 0) return true;
+    // "Next" was tapped: wait for that stage's own board, fresh and with the result gone.
+    const auto& service = GameService::Instance();
+    return service.CurStageId == m_NextStageId && service.CheckGameEnd() == GameState::Continue &&
+           !UIExtension::HasUIForm(UIFormId::StageSuccessForm) &&
+           !UIExtension::IsLoadingUIForm(UIFormId::StageSuccessForm) &&
+           UnfoundCount(*form) == form->PatchCount();
+}
 
 void Autoplay::Update(const engine::FrameTime& frame) {
     m_Now = frame.time;
     WatchResultForms();
     if (m_Phase == Phase::Done) return;
+    if (StepGesture()) return;
+    if (m_Phase == Phase::Result || m_Phase == Phase::WaitHome) {
+        if (m_Now > m_Deadline) {
+            engine::Log::Error(m_Phase == Phase::Result
+                                   ? "Autoplay: the result form never offered its buttons."
+                                   : "Autoplay: the home screen never opened.");
+            Finish(false);
+            return;
+        }
+        if (m_Now + 1e-6 < m_NextAction) return;
+        m_NextAction = m_Now + kStepSeconds;
+        ActOnResult();
+        return;
+    }
     // A result form being loaded means it was asked for, in this frame or the last one;
     // the open's own events come only once its template has been read.
-    for (UIFormId id : {UIFormId::StageSuccessForm, UIFormId::FailForm, UIFormId::DailySuccessForm,
-                        UIFormId::ThemeFinForm}) {
-        if (UIExtension::IsLoadingUIForm(id) || UIExtension::HasUIForm(id)) {
-            OnResultRequested();
-            return;
+    if (m_Phase != Phase::WaitForStage) {
+        for (UIFormId id : {UIFormId::StageSuccessForm, UIFormId::FailForm,
+                            UIFormId::DailySuccessForm, UIFormId::ThemeFinForm}) {
+            if (UIExtension::IsLoadingUIForm(id) || UIExtension::HasUIForm(id)) {
+                OnResultRequested();
+                return;
+            }
         }
     }
     GameForm* form = OpenGameForm();
-    // A decided stage plays out its ending; the result form request finishes the run.
-    if (m_Phase == Phase::WaitDecision || (form != nullptr && m_Phase != Phase::WaitForStage && StageDecided())) {
-        m_Phase = Phase::WaitDecision;
-        return;
-    }
-    if (StepGesture()) return;
-    if (form == nullptr || form->PatchCount() == 0) return;
     if (m_Phase == Phase::WaitForStage) {
+        if (!NewStageReady(form)) return;
+        engine::Log::Info("Autoplay: playing stage " +
+                          std::to_string(GameService::Instance().CurStageId));
+        m_NextStageId = 0;
         m_Phase = Phase::Guide;
         m_NextAction = m_Now + kStepSeconds;
         return;
     }
+    // A decided stage plays out its ending; the result form request moves the run on.
+    if (m_Phase == Phase::WaitDecision || (form != nullptr && StageDecided())) {
+        m_Phase = Phase::WaitDecision;
+        return;
+    }
+    if (form == nullptr || form->PatchCount() == 0) return;
     if (m_Now + 1e-6 < m_NextAction) return;
     m_NextAction = m_Now + kStepSeconds;
     Act(*form);
+}
+
+bool Autoplay::TapButtonOf(UIFormId id, std::initializer_list<const char*> names) {
+    UGuiForm* form = UIExtension::GetUIForm(id);
+    if (form == nullptr) return false;
+    const auto buttons = form->GetNode().GetComponentsInChildren<engine::Button>(false);
+    for (const char* name : names) {
+        for (engine::Button* button : buttons) {
+            if (button->GetNode().Name() != name || !button->IsInteractable()) continue;
+            engine::Log::Info(std::string("Autoplay: ") + name + " of " + ToString(id));
+            const auto& rect = button->GetNode().Transform();
+            Tap(rect.LocalToWorld(rect.GetRect().Center()));
+            return true;
+        }
+    }
+    return false;
+}
+
+void Autoplay::ActOnResult() {
+    if (m_Phase == Phase::WaitHome) {
+        if (UIExtension::HasUIForm(UIFormId::HomeForm) && !LoadingScreenShowing()) {
+            engine::Log::Info("Autoplay: back on the home screen after " +
+                              std::to_string(m_StagesWon) + " won stages.");
+            m_ReachedHome = true;
+            Finish(true);
+        }
+        return;
+    }
+    // Dialogs over the result first: the picture is liked, other prompts are declined.
+    if (TapButtonOf(UIFormId::LevelEvaluateForm, {"LikeBtn"})) return;
+    if (TapButtonOf(UIFormId::RateForm, {"NotNowBtn", "CancelBtn", "CloseBtn"})) return;
+    if (TapButtonOf(UIFormId::TipsForm, {"CloseBtn", "OkBtn"})) return;
+    if (TapButtonOf(UIFormId::IntIncentiveForm, {"CloseBtn"})) return;
+    for (UIFormId id : {UIFormId::LevelEvaluateForm, UIFormId::RateForm, UIFormId::TipsForm,
+                        UIFormId::IntIncentiveForm}) {
+        if (UIExtension::HasUIForm(id)) return;  // still animating: wait for its buttons
+    }
+    auto* success =
+        dynamic_cast<StageSuccessForm*>(UIExtension::GetUIForm(UIFormId::StageSuccessForm));
+    if (success == nullptr || !success->ButtonsShown()) return;
+    if (m_StagesWon < m_Stages) {
+        const int next = GameService::Instance().CurStageId + 1;
+        if (!TapButtonOf(UIFormId::StageSuccessForm, {"NextBtn"})) return;
+        m_NextStageId = next;
+        m_PinchStep = 0;
+        m_Phase = Phase::WaitForStage;
+        return;
+    }
+    if (!TapButtonOf(UIFormId::StageSuccessForm, {"HomeBtn"})) return;
+    m_Phase = Phase::WaitHome;
+    m_Deadline = m_Now + kResultPatience;
 }
 
 void Autoplay::Act(GameForm& form) {
@@ -120,8 +233,10 @@ void Autoplay::Act(GameForm& form) {
         TapNextDifference(form);
         return;
     }
-    if (engine::Node* mask = form.GetNode().Find("TipsGuideMask"); mask != nullptr && mask->ActiveInHierarchy()) {
-        Tap(form.HintButton()->Transform().LocalToWorld(form.HintButton()->Transform().GetRect().Center()));
+    if (engine::Node* mask = form.GetNode().Find("TipsGuideMask");
+        mask != nullptr && mask->ActiveInHierarchy()) {
+        Tap(form.HintButton()->Transform().LocalToWorld(
+            form.HintButton()->Transform().GetRect().Center()));
         return;
     }
     if (m_WrongLeft > 0) {
@@ -166,7 +281,8 @@ void Autoplay::PanToNextDifference(GameForm& form) {
 int Autoplay::UnfoundCount(GameForm& form) const {
     int count = 0;
     for (int slot = 0; slot < form.PatchCount(); ++slot) {
-        if (DifferentBtn* button = form.Different(1, slot); button != nullptr && !button->IsClick()) ++count;
+        if (DifferentBtn* button = form.Different(1, slot); button != nullptr && !button->IsClick())
+            ++count;
     }
     return count;
 }
@@ -205,10 +321,12 @@ bool Autoplay::EmptyPoint(GameForm& form, engine::Vec2& out) const {
         for (float x = 40; x < GameForm::PicWidth; x += 40) {
             bool clear = true;
             for (int k = 0; k < form.PatchCount() && clear; ++k) {
-                const auto sprite = form.Different(1, k)->GetNode().GetComponent<engine::Image>()->GetSprite();
+                const auto sprite =
+                    form.Different(1, k)->GetNode().GetComponent<engine::Image>()->GetSprite();
                 if (!sprite || !sprite->pictureRect) continue;
                 const engine::Rect r = *sprite->pictureRect;
-                clear = !(x > r.x - kMargin && x < r.XMax() + kMargin && y > r.y - kMargin && y < r.YMax() + kMargin);
+                clear = !(x > r.x - kMargin && x < r.XMax() + kMargin && y > r.y - kMargin &&
+                          y < r.YMax() + kMargin);
             }
             if (clear) {
                 out = PictureToCanvas(form, 1, {x, y});
@@ -221,8 +339,8 @@ bool Autoplay::EmptyPoint(GameForm& form, engine::Vec2& out) const {
 
 void Autoplay::Tap(engine::Vec2 canvasPoint) {
     m_LastTapTime = m_Now;
-    engine::Log::Info("Autoplay: tap at (" + std::to_string(static_cast<int>(canvasPoint.x)) + ", " +
-                      std::to_string(static_cast<int>(canvasPoint.y)) + ")");
+    engine::Log::Info("Autoplay: tap at (" + std::to_string(static_cast<int>(canvasPoint.x)) +
+                      ", " + std::to_string(static_cast<int>(canvasPoint.y)) + ")");
     const engine::Vec2 screen = m_App.CanvasToScreen(canvasPoint);
     m_App.Input().InjectPointerDown(0, screen);
     m_App.Input().InjectPointerUp(0, screen);
@@ -232,7 +350,8 @@ void Autoplay::Pinch(GameForm& form) {
     // Two fingers spread over the last unfound difference, as a player zooms in on it.
     engine::Vec2 centre{};
     for (int slot = 0; slot < form.PatchCount(); ++slot) {
-        if (DifferentBtn* button = form.Different(1, slot); button != nullptr && !button->IsClick()) {
+        if (DifferentBtn* button = form.Different(1, slot);
+            button != nullptr && !button->IsClick()) {
             centre = button->ClickableWorldCenter();
         }
     }

@@ -1,13 +1,18 @@
 #pragma once
 // The game playing itself as a careful player would, for demos and checks: it follows the
 // tutorial, pinches once, optionally makes some wrong taps on empty parts of the picture,
-// then taps every difference of the stage in play at its centre, one second apart, and
-// reports when the stage is decided.
+// then taps every difference of the stage in play at its centre, one second apart. A won
+// stage's result is walked through like a player does (the stage rating likes the
+// picture, other prompts are declined), then "next" leads to the following stage until
+// the wanted number of stages is won, and "home" ends the run on the home screen. A lost
+// stage ends the run at its result.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/Event.h"
 #include "engine/Math.h"
+#include "game/ui/UIFormId.h"
 
 namespace engine {
 class App;
@@ -20,22 +25,28 @@ class GameForm;
 
 class Autoplay {
 public:
-    Autoplay(engine::App& app, int wrongTaps);
+    // `stages`: how many stages to win before going home (at least 1).
+    Autoplay(engine::App& app, int wrongTaps, int stages = 2);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
     bool Finished() const { return m_Phase == Phase::Done; }
-    // 0 when the stage was won, 1 when it was lost.
+    // 0 when every stage was won and the home screen reached, 1 otherwise.
     int ExitCode() const { return m_Won ? 0 : 1; }
-    // The game-clock time of the last tap, and of the result form's request.
+    int StagesWon() const { return m_StagesWon; }
+    // True when the run ended on the home screen.
+    bool ReachedHome() const { return m_ReachedHome; }
+    // The game-clock time of the last tap, and of the first result form's request.
     double LastTapTime() const { return m_LastTapTime; }
     double DecidedTime() const { return m_DecidedTime; }
 
     static constexpr double kStepSeconds = 1.0;
+    // Game seconds a result or the way home may take before the run counts as stuck.
+    static constexpr double kResultPatience = 60.0;
 
 private:
-    enum class Phase { WaitForStage, Guide, Pinch, Wrong, Find, WaitDecision, Done };
+    enum class Phase { WaitForStage, Guide, Find, WaitDecision, Result, WaitHome, Done };
 
     void Update(const engine::FrameTime& frame);
     void Act(GameForm& form);
@@ -52,14 +63,27 @@ private:
     bool StageDecided() const;
     void WatchResultForms();
     void OnResultRequested();
+    // After a won stage: answers the dialogs over the result, then goes on or home.
+    void ActOnResult();
+    // Taps the first active, interactable button named one of `names` inside the form.
+    bool TapButtonOf(UIFormId id, std::initializer_list<const char*> names);
+    bool NewStageReady(GameForm* form) const;
+    bool LoadingScreenShowing() const;
+    void Finish(bool won);
 
     engine::App& m_App;
     int m_WrongLeft = 0;
+    int m_Stages = 2;
+    int m_StagesWon = 0;
+    int m_NextStageId = 0;  // the stage "next" starts; 0 while none is awaited
+    bool m_ReachedHome = false;
+    bool m_FirstDecided = false;
     Phase m_Phase = Phase::WaitForStage;
     double m_Now = 0.0;
     double m_NextAction = 0.0;
     double m_LastTapTime = 0.0;
     double m_DecidedTime = 0.0;
+    double m_Deadline = 0.0;
     bool m_Won = false;
     int m_PinchStep = 0;  // pinches made
     // A two-finger pinch over several frames: fingers about `m_GestureCentre` spread from

@@ -64,8 +64,8 @@ bool GameApplication::Init() {
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {
-        m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong);
-        // A window closes by itself once the stage is decided.
+        m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong, m_Options.autoplayStages);
+        // A window closes by itself once the run ends.
         m_App->AddUpdateHook([this](const engine::FrameTime&) {
             if (m_Autoplay->Finished() && !m_Options.headless) m_App->Quit();
         }, 200);
@@ -111,7 +111,7 @@ int GameApplication::Run() {
         return m_Autoplay ? m_Autoplay->ExitCode() : code;
     }
     // Headless runs on the virtual clock: as fast as the machine goes. Autoplay stops when
-    // the stage is decided (or after ten minutes of game time, reported as a failure).
+    // its run ends (or after ten minutes of game time, reported as a failure).
     const int limit = m_Options.frames > 0 ? m_Options.frames : m_Autoplay ? 36000 : 600;
     for (int frame = 0; frame < limit && !m_App->QuitRequested(); ++frame) {
         m_App->Step(1.0f / 60.0f);
@@ -122,7 +122,7 @@ int GameApplication::Run() {
         }
     }
     if (m_Autoplay) {
-        engine::Log::Error("Autoplay: the stage was not decided in time.");
+        engine::Log::Error("Autoplay: the run did not end in time.");
         return 1;
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "game/app/GameOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace game {
@@ -14,9 +15,13 @@ std::string GameOptions::Usage() {
            ")\n"
            "  --resources DIR       the shipped resource tree (default: the built content)\n"
            "  --screenshot-dir DIR  write a PNG of every form that opens into DIR\n"
-           "  --autoplay            play the stage by itself (tutorial, a pinch, every difference at\n"
-           "                        one-second steps) and exit 0 when it is won, 1 when it is lost\n"
-           "  --autoplay-wrong N    with --autoplay: first make N wrong taps on empty picture parts\n"
+           "  --autoplay            play by itself (tutorial, a pinch, every difference at "
+           "one-second\n"
+           "                        steps), go on to the next stage, then home; exit 0 when every\n"
+           "                        stage was won and home reached, 1 when a stage was lost\n"
+           "  --autoplay-wrong N    with --autoplay: first make N wrong taps on empty picture "
+           "parts\n"
+           "  --autoplay-stages N   with --autoplay: stages to win before going home (default 2)\n"
            "  --help                show this text\n";
 }
 
@@ -30,7 +35,8 @@ std::filesystem::path GameOptions::DefaultDataDir() {
     return std::filesystem::current_path() / "pictavo-data";
 }
 
-std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args,
+                                              std::string& error) {
     GameOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -47,7 +53,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
-        } else if (arg == "--frames" || arg == "--autoplay-wrong") {
+        } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
@@ -56,7 +62,13 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 error = arg + " needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
-            (arg == "--frames" ? options.frames : options.autoplayWrong) = static_cast<int>(n);
+            if (arg == "--autoplay-stages" && n < 1) {
+                error = arg + " needs at least 1";
+                return std::nullopt;
+            }
+            (arg == "--frames"           ? options.frames
+             : arg == "--autoplay-wrong" ? options.autoplayWrong
+                                         : options.autoplayStages) = static_cast<int>(n);
         } else if (arg == "--data-dir" || arg == "--resources" || arg == "--screenshot-dir") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
@@ -69,6 +81,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
         }
     }
     if (options.autoplayWrong > 0) options.autoplay = true;
+    if (std::find(args.begin(), args.end(), "--autoplay-stages") != args.end())
+        options.autoplay = true;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     return options;
 }

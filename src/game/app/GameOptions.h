@@ -17,13 +17,16 @@ struct GameOptions {
     std::filesystem::path contentDir;
     std::filesystem::path screenshotDir;
     bool help = false;
-    // The game plays its stage by itself and exits once it is decided.
+    // The game plays by itself: stages in order, then home, and exits.
     bool autoplay = false;
     // With autoplay: wrong taps made first.
     int autoplayWrong = 0;
+    // With autoplay: stages won before it goes home.
+    int autoplayStages = 2;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
-    static std::optional<GameOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<GameOptions> Parse(const std::vector<std::string>& args,
+                                            std::string& error);
     static std::string Usage();
     // The per-user data folder of the platform (~/.local/share/Pictavo on Linux).
     static std::filesystem::path DefaultDataDir();
