@@ -4,6 +4,7 @@
 #include "engine/Node.h"
 #include "engine/TemplateFields.h"
 #include "game/gameplay/GameplayComponents.h"
+#include "game/ui/ScrollListComponents.h"
 #include "game/ui/UILocalization.h"
 
 namespace game {
@@ -25,6 +26,7 @@ void GameComponents::Register() {
             return fields.Finish();
         });
     GameplayComponents::Register();
+    ScrollListComponents::Register();
 }
 
 }  // namespace game
