@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "BoardTestBase.h"
+
+#include <any>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Screenshot.h"
+#include "engine/Text.h"
+#include "framework/Language.h"
+#include "framework/LocalizationComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/data/SettingManager.h"
+#include "game/gameplay/GameForm.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
+#include "game/gameplay/ThemeFinData.h"
+#include "game/player/LevelData.h"
+#include "game/player/PlayerService.h"
+#include "game/ui/CommonFormFade.h"
+#include "game/ui/UIExtension.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One form of the tour: how to open it and what it is called in the pictures.
+struct TourStop {
+    UIFormId id;
+    std::function<std::any()> data;
+    const char* name;
+};
+
+// Walks every form around the stage in each language the player can choose, over a stage
+// in play, and checks that each opens from its template without an error and shows no
+// text whose key is missing from that language's dictionary. The pictures it writes
+// (test-output/forms/<Language>/<Form>.png) are the ones in the documentation.
+class FormTourTest : public testing::BoardTestBase,
+                     public ::testing::WithParamInterface<framework::Language> {
+protected:
+    static constexpr int kFormFrames = 600;
+
+    void SetUp() override {
+        BootToEmptyBoard("pictavo-tour-");
+        if (HasFatalFailure()) return;
+        m_Saved = GameServiceLinks::Current();
+        // Ads are never answered here: each form is seen as it first appears.
+        GameServiceLinks::Current().ShowAdToConfig = [](AdsType, const std::string&,
+                                                        std::function<void(CallBackStatus)>) {};
+        GameServiceLinks::Current().OnEvent = [](int) {};
+    }
+    void TearDown() override {
+        GameServiceLinks::Current() = m_Saved;
+        m_Game.reset();
+        CommonFormFade::Reset();
+        fs::remove_all(m_Dir);
+    }
+
+    GameForm* Board() const {
+        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    }
+
+    void StartStage(int stage) {
+        auto& guides = PlayerService::Instance().Data.FinishGuide;
+        if (guides.empty()) guides.resize(1);
+        guides[0] = true;
+        GameService::Instance().NotPlayAd = true;
+        GameService::Instance().InitStageGame(stage, false);
+        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
+        ASSERT_NE(Board(), nullptr);
+        App().StepSeconds(1.0f);
+    }
+
+    void SwitchTo(framework::Language language) {
+        SettingManager::Instance().ChangeLanguage(language);
+        for (int i = 0; i < kFormFrames && SettingManager::Instance().IsReloading(); ++i)
+            App().Step();
+        App().StepSeconds(0.6f);
+        ASSERT_EQ(GameEntry::Localization().GetLanguage(), language);
+    }
+
+    static fs::path ShotPath(framework::Language language, const std::string& name) {
+        return fs::path(PICTAVO_TEST_OUTPUT_DIR) / "forms" / framework::ToString(language) /
+               (name + ".png");
+    }
+
+    // Every text shown inside the form came from the dictionary.
+    static void ExpectNoMissingText(engine::Node& root, const std::string& where) {
+        for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(false)) {
+            EXPECT_EQ(text->GetText().find("<NoKey>"), std::string::npos)
+                << where << ": " << text->GetNode().Name() << " shows '" << text->GetText() << "'";
+        }
+    }
+
+    void Visit(framework::Language language, const TourStop& stop) {
+        const std::string where = std::string(framework::ToString(language)) + " " + stop.name;
+        SCOPED_TRACE(where);
+        engine::LogCapture log(engine::LogLevel::Error);
+        UIExtension::OpenUIForm(stop.id, stop.data ? stop.data() : std::any{});
+        for (int i = 0; i < kFormFrames && !UIExtension::HasUIForm(stop.id); ++i) App().Step();
+        ASSERT_TRUE(UIExtension::HasUIForm(stop.id));
+        App().StepSeconds(1.8f);
+        if (UGuiForm* form = UIExtension::GetUIForm(stop.id); form != nullptr) {
+            ExpectNoMissingText(form->GetNode(), where);
+        }
+        const fs::path file = ShotPath(language, stop.name);
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+        for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
+        if (UIExtension::HasUIForm(stop.id)) UIExtension::CloseUIForm(stop.id);
+        App().StepSeconds(0.5f);
+    }
+
+    GameServiceLinks m_Saved;
+};
+
+// The forms seen over a stage in play.
+std::vector<TourStop> BoardStops() {
+    return {
+        {UIFormId::StageSuccessForm, {}, "StageSuccessForm"},
+        {UIFormId::FailForm, {}, "FailForm"},
+        {UIFormId::LoseForm, {}, "LoseForm"},
+        {UIFormId::QuitForm, {}, "QuitForm"},
+        {UIFormId::DailySuccessForm, {}, "DailySuccessForm"},
+        {UIFormId::ThemeFinForm,
+         [] {
+             return std::any(ThemeFinData{1, 2, "GameStage_2/" + GameService::GetStageBgName(2)});
+         },
+         "ThemeFinForm"},
+        {UIFormId::TipsForm, {}, "TipsForm"},
+        {UIFormId::IntIncentiveForm, {}, "IntIncentiveForm"},
+        {UIFormId::LevelEvaluateForm, {}, "LevelEvaluateForm"},
+        {UIFormId::RepeatPlayForm, [] { return std::any(LevelData(0, 2)); }, "RepeatPlayForm"},
+        {UIFormId::RepeatPlayNoScoreForm, [] { return std::any(LevelData(0, 2)); },
+         "RepeatPlayNoScoreForm"},
+    };
+}
+
+// One language per run, so the four walk side by side.
+TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
+    const framework::Language language = GetParam();
+    StartStage(2);
+    if (HasFatalFailure()) return;
+    SwitchTo(language);
+    if (HasFatalFailure()) return;
+    ExpectNoMissingText(Board()->GetNode(), "GameForm");
+    const fs::path file = ShotPath(language, "GameForm");
+    fs::create_directories(file.parent_path());
+    EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+    for (const TourStop& stop : BoardStops()) Visit(language, stop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FormTourTest,
+                         ::testing::Values(framework::Language::English,
+                                           framework::Language::Japanese,
+                                           framework::Language::Russian,
+                                           framework::Language::ChineseSimplified),
+                         [](const ::testing::TestParamInfo<framework::Language>& info) {
+                             return std::string(framework::ToString(info.param));
+                         });
+
+}  // namespace
+}  // namespace game
