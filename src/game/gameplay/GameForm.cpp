@@ -732,18 +732,20 @@ void GameForm::StartSuccessAnim() {
         kWinStep * static_cast<double>(count) + kSuccessPause,
         [] {
             GameService& service = Service();
+            // The result is recorded before its form is asked for: a form already loaded
+            // opens at once and reads the game count for its interstitial.
             switch (service.CurGameMode) {
                 case GameMode::SpotDifference:
-                    UIExtension::OpenUIForm(UIFormId::StageSuccessForm);
                     PlayerService::Instance().StageClear();
+                    UIExtension::OpenUIForm(UIFormId::StageSuccessForm);
                     break;
                 case GameMode::SpotDifferenceDaily:
-                    UIExtension::OpenUIForm(UIFormId::DailySuccessForm);
                     PlayerService::Instance().FinishDailyStage();
+                    UIExtension::OpenUIForm(UIFormId::DailySuccessForm);
                     break;
                 case GameMode::SDTheme:
-                    UIExtension::OpenUIForm(UIFormId::ThemeFinForm);
                     PlayerService::Instance().FinishThemeStage();
+                    UIExtension::OpenUIForm(UIFormId::ThemeFinForm);
                     break;
             }
             engine::Log::Info("GameForm: stage won, result form requested");
