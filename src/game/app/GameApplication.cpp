@@ -19,6 +19,7 @@
 #include "game/app/Procedures.h"
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/DialogForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -61,6 +62,7 @@ bool GameApplication::Init() {
     DiagnosticForm::Register();
     GameplayForms::Register();
     ResultForms::Register();
+    DialogForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {

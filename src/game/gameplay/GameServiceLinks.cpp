@@ -1,6 +1,7 @@
 #include "game/gameplay/GameServiceLinks.h"
 
 #include "game/app/QKDebug.h"
+#include "game/home/DialogForms.h"
 #include "game/resources/LoadingWaitForm.h"
 #include "game/ui/UIExtension.h"
 
@@ -22,6 +23,10 @@ void GameServiceLinks::InstallDefaults() {
     links.HasUIForm = [](UIFormId id) { return UIExtension::HasUIForm(id); };
     links.IsLoadingUIForm = [](UIFormId id) { return UIExtension::IsLoadingUIForm(id); };
     links.ShowWaiting = [](bool show) { LoadingWaitForm::Show(show); };
+    links.ShowMessage = [](const std::string& title, const std::string& message, const std::string& button) {
+        DialogForms::ShowMessage(title, message, button);
+    };
+    links.ShowPrompt = [](const Prompt& prompt) { DialogForms::ShowPrompt(prompt); };
 }
 
 void GameServiceLinks::Clear() {
