@@ -69,6 +69,7 @@ protected:
 };
 
 TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChange) {
+    InstallBridge();
     auto& form = Open<SettingForm>(UIFormId::SettingForm);
     // Nothing stored yet: music is off until the player turns it on, sound and vibration on.
     EXPECT_TRUE(form.isMusicMuted);
@@ -132,6 +133,14 @@ TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChan
     TapAt(form, "Panel/ResBtn");
     App().StepFrames(5);
     EXPECT_FALSE(IsOpen(UIFormId::ResManageFrom));
+    TapAt(form, "Panel/PrivacyBtn");
+    App().StepFrames(2);
+    EXPECT_EQ(m_Actions, std::vector<std::string>{
+                             std::string(QKConstant::ActionName::PrivacyPolicy) + " privacy"});
+    TapAt(form, "Panel/FeedBackBtn");
+    WaitFor<FeedBackForm>(UIFormId::FeedBackForm);
+    UIExtension::CloseUIForm(UIFormId::FeedBackForm);
+    App().StepFrames(2);
 
     // The choices survive the form: a new opening reads them back.
     TapAt(form, "Panel/MusicBtn");
