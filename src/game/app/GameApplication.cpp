@@ -52,6 +52,8 @@ bool GameApplication::Init() {
     engine::AppConfig config;
     config.headless = m_Options.headless;
     config.audio = !m_Options.headless;
+    config.width = m_Options.width;
+    config.height = m_Options.height;
     m_App = std::make_unique<engine::App>(config);
     if (!m_App->Ok()) return false;
     std::error_code ec;

@@ -1,6 +1,7 @@
 #include "game/app/GameOptions.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace game {
@@ -9,6 +10,7 @@ std::string GameOptions::Usage() {
     return "usage: pictavo [options]\n"
            "  --headless            run without a window (software rendering, no audio device)\n"
            "  --frames N            with --headless: stop after N frames\n"
+           "  --size WxH            window (or headless frame) size in pixels (default 540x960)\n"
            "  --data-dir DIR        keep settings, the download cache and logs in DIR\n"
            "                        (default: the user's data folder, " +
            DefaultDataDir().string() +
@@ -69,6 +71,19 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             (arg == "--frames"           ? options.frames
              : arg == "--autoplay-wrong" ? options.autoplayWrong
                                          : options.autoplayStages) = static_cast<int>(n);
+        } else if (arg == "--size") {
+            const auto v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            int w = 0;
+            int h = 0;
+            char tail = '\0';
+            if (std::sscanf(v->c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 64 || h < 64 ||
+                w > 8192 || h > 8192) {
+                error = "--size needs WIDTHxHEIGHT between 64 and 8192 pixels, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.width = w;
+            options.height = h;
         } else if (arg == "--data-dir" || arg == "--resources" || arg == "--screenshot-dir") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;

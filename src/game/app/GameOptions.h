@@ -17,6 +17,9 @@ struct GameOptions {
     std::filesystem::path contentDir;
     std::filesystem::path screenshotDir;
     bool help = false;
+    // Window (or headless frame) size in pixels; the design canvas scales into it.
+    int width = 540;
+    int height = 960;
     // The game plays by itself: stages in order, then home, and exits.
     bool autoplay = false;
     // With autoplay: wrong taps made first.
