@@ -209,9 +209,18 @@ TEST_F(ScrollListTest, ShortHorizontalRowIsCentred) {
                        {"mHorizontalCenter", true},
                        {"columuSpace", 20}},
                       {1000, 400}, {200, 100}, false, "ScrollRect", true));
+    int inits = 0, firstInits = 0;
+    list->onInitScrollList = [&] { ++inits; };
+    list->onFirstInitScrollList = [&] {
+        ++firstInits;
+        EXPECT_EQ(inits, 0);  // the first layout comes before the end of start-up
+    };
     list->SetChildCount(2);  // before start-up: stored, applied by the start
     EXPECT_TRUE(list->Items().empty());
     app->Step();
+    list->SetChildCount(2);
+    EXPECT_EQ(inits, 1);
+    EXPECT_EQ(firstInits, 1);
     ASSERT_EQ(Active().size(), 2u);
     EXPECT_FLOAT_EQ(list->ItemPosition(0).x, 500 - (2 * 200 + 20) * 0.5f);
     EXPECT_FLOAT_EQ(list->ItemPosition(0).y, -(200 - 50));
@@ -284,6 +293,27 @@ TEST_F(ScrollListTest, ElasticPullAndFlingKeepThePoolAndTheWindowRight) {
     app->Drag(centre, centre + Vec2{0, 200}, 6);
     EXPECT_EQ(list->MoveType(), SMoveType::Up);
     EXPECT_FALSE(list->IsDragging());
+}
+
+TEST_F(ScrollListTest, SortedListKeepsSiblingsInIndexOrderBothWays) {
+    ASSERT_TRUE(Build({{"rowSpace", 10}, {"mIsSort", true}}, {400, 500}, {400, 100}));
+    list->SetChildCount(50);
+    const auto expectSorted = [this] {
+        int previous = -1;
+        for (const auto& child : content->Children()) {
+            if (!child->ActiveSelf()) continue;
+            const int index = std::stoi(child->Name());
+            EXPECT_GT(index, previous);
+            previous = index;
+        }
+    };
+    for (float y : {115.0f, 340.0f, 600.0f, 450.0f, 220.0f, 0.0f}) {
+        SCOPED_TRACE(y);
+        list->SetCutContentPosition({0, y});
+        app->Step();
+        expectSorted();
+        ExpectConsistent();
+    }
 }
 
 TEST_F(ScrollListTest, CellsAreHandedOutOncePerItemAndCached) {
