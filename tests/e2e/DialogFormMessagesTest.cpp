@@ -88,14 +88,18 @@ TEST_F(DialogFormMessagesTest, ANoticeClosesItselfAfterTwoSecondsWithOrWithoutTe
 
     // Several notices can show at once; each keeps its own two seconds.
     UIExtension::OpenUIForm(UIFormId::MsgDialog, std::string("One"));
+    for (int i = 0; i < kFormFrames && Notices().empty(); ++i) App().Step();
     App().StepSeconds(1.0f);
     UIExtension::OpenUIForm(UIFormId::MsgDialog, std::string("Two"));
-    App().StepSeconds(0.2f);
-    EXPECT_EQ(Notices().size(), 2u);
-    App().StepSeconds(1.0f);
+    for (int i = 0; i < kFormFrames && Notices().size() < 2; ++i) App().Step();
+    ASSERT_EQ(Notices().size(), 2u);
+    // The first one opened a second or more earlier: its time runs out first.
+    App().StepSeconds(1.1f);
     ASSERT_EQ(Notices().size(), 1u);
     EXPECT_EQ(Notices()[0]->messageText->GetText(), "Two");
-    App().StepSeconds(1.0f);
+    App().StepSeconds(0.75f);
+    EXPECT_EQ(Notices().size(), 1u);
+    App().StepSeconds(0.3f);
     EXPECT_TRUE(Notices().empty());
 }
 
