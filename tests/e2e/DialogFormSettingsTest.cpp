@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DialogFormTestBase.h"
+#include "engine/Input.h"
 #include "engine/InputField.h"
 #include "framework/SettingComponent.h"
 #include "game/app/QKConstant.h"
@@ -58,6 +59,13 @@ protected:
         pay.mStatus = status;
         GameEntry::GamePlatform().HandleNativeMessage("PaymentReturnData", pay.ToJson());
         App().StepFrames(3);
+    }
+    // A press and release of the back key, then time for the fade-out.
+    void PressBack() {
+        App().Input().InjectKey(engine::Key::Escape, true);
+        App().StepFrames(1);
+        App().Input().InjectKey(engine::Key::Escape, false);
+        App().StepSeconds(0.5f);
     }
     void TypeFeedback(FeedBackForm& form, const std::string& text) {
         ASSERT_NE(form.mInputField, nullptr);
@@ -137,14 +145,21 @@ TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChan
     App().StepFrames(2);
     EXPECT_EQ(m_Actions, std::vector<std::string>{
                              std::string(QKConstant::ActionName::PrivacyPolicy) + " privacy"});
+    // The back key leaves only the page on top: first feedback, then the settings.
     TapAt(form, "Panel/FeedBackBtn");
     WaitFor<FeedBackForm>(UIFormId::FeedBackForm);
-    UIExtension::CloseUIForm(UIFormId::FeedBackForm);
-    App().StepFrames(2);
+    PressBack();
+    EXPECT_FALSE(IsOpen(UIFormId::FeedBackForm));
+    EXPECT_TRUE(IsOpen(UIFormId::SettingForm));
+    PressBack();
+    EXPECT_FALSE(IsOpen(UIFormId::SettingForm));
+    EXPECT_TRUE(Posted(Constant::Notification::Game_Resume));
+    m_Posted.clear();
 
     // The choices survive the form: a new opening reads them back.
-    TapAt(form, "Panel/MusicBtn");
-    TapAt(form, "Panel/CloseBtn");
+    auto& reopened = Open<SettingForm>(UIFormId::SettingForm);
+    TapAt(reopened, "Panel/MusicBtn");
+    TapAt(reopened, "Panel/CloseBtn");
     App().StepSeconds(0.5f);
     EXPECT_FALSE(IsOpen(UIFormId::SettingForm));
     EXPECT_TRUE(Posted(Constant::Notification::Game_Resume));

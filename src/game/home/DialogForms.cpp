@@ -1,9 +1,12 @@
 #include "game/home/DialogForms.h"
 
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/UIComponent.h"
+#include "framework/UIForm.h"
 #include "game/app/GameEntry.h"
 #include "game/home/ConfirmForm.h"
 #include "game/home/FeedBackForm.h"
@@ -16,6 +19,7 @@
 #include "game/home/RemoveAdForm.h"
 #include "game/home/ScreenshotForm.h"
 #include "game/home/SettingForm.h"
+#include "game/ui/CommonFormFade.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 
@@ -74,6 +78,31 @@ void DialogForms::PlaySound(int soundId) {
 
 void DialogForms::OnEvent(int id) {
     GameServiceLinks::Call(GameServiceLinks::Current().OnEvent, "OnEvent", id);
+}
+
+bool DialogForms::BackPressed(const UGuiFormBase& form) {
+    if (form.IsLeave() || CommonFormFade::IsAniPlaying()) return false;
+    if (!engine::Input::Current().GetKeyDown(engine::Key::Escape)) return false;
+    if (!IsTopForm(form)) return false;
+    PlaySound(SoundClick);
+    return true;
+}
+
+bool DialogForms::IsTopForm(const UGuiFormBase& form) {
+    // A built-in prompt covers every form.
+    if (engine::Node* root = GameEntry::UIRoot()) {
+        if (engine::Node* prompt = root->Find(ConfirmForm::AssetName);
+            prompt != nullptr && prompt->ActiveInHierarchy())
+            return false;
+    }
+    if (!GameEntry::HasUI()) return true;
+    for (framework::UIForm* other : GameEntry::UI().GetAllLoadedUIForms()) {
+        const auto* logic =
+            other != nullptr ? dynamic_cast<const UGuiFormBase*>(other->Logic()) : nullptr;
+        if (logic == nullptr || logic == &form || !logic->GetNode().ActiveInHierarchy()) continue;
+        if (logic->Depth() > form.Depth()) return false;
+    }
+    return true;
 }
 
 }  // namespace game

@@ -15,6 +15,8 @@ class Text;
 
 namespace game {
 
+class UGuiFormBase;
+
 class DialogForms {
 public:
     // Sound table rows used by the dialogs.
@@ -40,6 +42,13 @@ public:
     static void SetActive(engine::Node* node, bool active);
     static void PlaySound(int soundId);
     static void OnEvent(int id);
+
+    // True in the frame the back key (Android's back button, Escape on a desktop) goes
+    // down, for the form drawn above every other open form, outside any dialog fade. The
+    // click sound plays, as for the button the key stands in for.
+    static bool BackPressed(const UGuiFormBase& form);
+    // Whether no other open form draws above `form`.
+    static bool IsTopForm(const UGuiFormBase& form);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/QKNotification.h"
 #include "game/gameplay/GameServiceLinks.h"
+#include "game/home/DialogForms.h"
 #include "game/player/PlayerService.h"
 
 namespace game {
@@ -25,6 +26,11 @@ std::size_t CharacterCount(const std::string& text) {
 
 void FeedBackForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<FeedBackForm>(); });
+}
+
+void FeedBackForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnCloseClick();
 }
 
 void FeedBackForm::Bind(engine::FormBinding& bind) {

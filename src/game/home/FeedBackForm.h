@@ -20,6 +20,9 @@ public:
     static constexpr std::size_t CommandLength = 8;
     static void Register();
 
+    // The back key answers as the close button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnClose(bool isShutdown, const std::any& userData) override;
 
     void OnSendClick();

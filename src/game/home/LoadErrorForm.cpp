@@ -4,6 +4,7 @@
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/gameplay/GameService.h"
+#include "game/home/DialogForms.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -11,6 +12,11 @@ namespace game {
 void LoadErrorForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName,
                                         [] { return std::make_unique<LoadErrorForm>(); });
+}
+
+void LoadErrorForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnCloseClick();
 }
 
 void LoadErrorForm::Bind(engine::FormBinding& bind) {

@@ -11,6 +11,9 @@ public:
     static constexpr const char* LogicName = "LoadErrorForm";
     static void Register();
 
+    // The back key answers as the close button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnOpen(const std::any& userData) override;
 
     void OnTryAgainClick();

@@ -15,6 +15,11 @@ void MessageForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<MessageForm>(); });
 }
 
+void MessageForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnOkClick();
+}
+
 void MessageForm::Bind(engine::FormBinding& bind) {
     TitleText = bind.Get<engine::Text>("Panel/Ribbon/TitleText");
     MessageText = bind.Get<engine::Text>("Panel/MessageText");

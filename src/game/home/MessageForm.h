@@ -19,6 +19,9 @@ public:
     static constexpr const char* LogicName = "MessageForm";
     static void Register();
 
+    // The back key answers as the button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnOpen(const std::any& userData) override;
     void OnOkClick();
 

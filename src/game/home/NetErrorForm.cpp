@@ -13,6 +13,11 @@ void NetErrorForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<NetErrorForm>(); });
 }
 
+void NetErrorForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnCloseClick();
+}
+
 void NetErrorForm::Bind(engine::FormBinding& bind) {
     bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
     bind.OnClick("Panel/OkBtn", [this] { OnCloseClick(); });

@@ -12,6 +12,9 @@ public:
     static constexpr const char* LogicName = "NetErrorForm";
     static void Register();
 
+    // The back key answers as the close button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnCloseClick();
 
 protected:

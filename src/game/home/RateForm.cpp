@@ -18,6 +18,11 @@ void RateForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<RateForm>(); });
 }
 
+void RateForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnNotNowClick();
+}
+
 void RateForm::Bind(engine::FormBinding& bind) {
     for (int i = 1; i <= StarCount; ++i) {
         const std::string star = "Panel/Stars/Star" + std::to_string(i);

@@ -21,6 +21,9 @@ public:
     static constexpr int StarCount = 5;
     static void Register();
 
+    // The back key answers "not now".
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnOpen(const std::any& userData) override;
 
     void SetStars(int i);

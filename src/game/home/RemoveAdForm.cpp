@@ -29,6 +29,11 @@ void RemoveAdForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<RemoveAdForm>(); });
 }
 
+void RemoveAdForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnCloseClick();
+}
+
 void RemoveAdForm::Bind(engine::FormBinding& bind) {
     PriceText = bind.Get<engine::Text>("Panel/PayBtn/PriceText");
     bind.OnClick("Panel/PayBtn", [this] { OnPayClick(); });

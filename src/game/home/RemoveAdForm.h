@@ -21,6 +21,9 @@ public:
     static constexpr const char* DefaultPrice = "$6.99";
     static void Register();
 
+    // The back key answers as the close button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 

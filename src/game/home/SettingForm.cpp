@@ -45,6 +45,11 @@ void SettingForm::Register() {
     GameEntry::UI().RegisterUIFormLogic(LogicName, [] { return std::make_unique<SettingForm>(); });
 }
 
+void SettingForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    ResultDialog::OnUpdate(elapseSeconds, realElapseSeconds);
+    if (DialogForms::BackPressed(*this)) OnCloseClick();
+}
+
 void SettingForm::Bind(engine::FormBinding& bind) {
     MusicMutedIcon = bind.GetNode("Panel/MusicBtn/Icon/Muted");
     SoundMutedIcon = bind.GetNode("Panel/SoundBtn/Icon/Muted");

@@ -20,6 +20,9 @@ public:
     static constexpr const char* LogicName = "SettingForm";
     static void Register();
 
+    // The back key answers as the close button does.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
 
