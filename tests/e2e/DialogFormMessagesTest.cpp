@@ -58,6 +58,12 @@ TEST_F(DialogFormMessagesTest, TheMessageButtonRunsItsActionOnceAndCloses) {
     GameServiceLinks::Current().ShowMessage("TipsKey", "FeedBackUnLockKey", "OkKey");
     auto& notice = WaitFor<MessageForm>(UIFormId::MessageForm);
     EXPECT_EQ(TextAt(notice, "Panel/MessageText"), Localized("FeedBackUnLockKey"));
+
+    // The back key answers it, even with a self-closing notice drawn above.
+    UIExtension::OpenUIForm(UIFormId::MsgDialog, std::string("Saved"));
+    for (int i = 0; i < kFormFrames && !IsOpen(UIFormId::MsgDialog); ++i) App().Step();
+    PressBack();
+    EXPECT_FALSE(IsOpen(UIFormId::MessageForm));
 }
 
 TEST_F(DialogFormMessagesTest, ANoticeClosesItselfAfterTwoSecondsWithOrWithoutText) {

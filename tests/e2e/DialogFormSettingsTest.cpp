@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "DialogFormTestBase.h"
-#include "engine/Input.h"
 #include "engine/InputField.h"
 #include "framework/SettingComponent.h"
 #include "game/app/QKConstant.h"
@@ -59,13 +58,6 @@ protected:
         pay.mStatus = status;
         GameEntry::GamePlatform().HandleNativeMessage("PaymentReturnData", pay.ToJson());
         App().StepFrames(3);
-    }
-    // A press and release of the back key, then time for the fade-out.
-    void PressBack() {
-        App().Input().InjectKey(engine::Key::Escape, true);
-        App().StepFrames(1);
-        App().Input().InjectKey(engine::Key::Escape, false);
-        App().StepSeconds(0.5f);
     }
     void TypeFeedback(FeedBackForm& form, const std::string& text) {
         ASSERT_NE(form.mInputField, nullptr);

@@ -14,6 +14,7 @@
 
 #include "BoardTestBase.h"
 #include "engine/App.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
 #include "engine/Text.h"
@@ -109,6 +110,13 @@ protected:
         return *Board();
     }
 
+    // A press and release of the back key, then time for the fade-out.
+    void PressBack() {
+        App().Input().InjectKey(engine::Key::Escape, true);
+        App().StepFrames(1);
+        App().Input().InjectKey(engine::Key::Escape, false);
+        App().StepSeconds(0.5f);
+    }
     void TapNode(engine::Node* node, const std::string& what) {
         ASSERT_NE(node, nullptr) << what;
         ASSERT_TRUE(node->ActiveInHierarchy()) << what;

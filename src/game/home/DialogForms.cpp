@@ -100,6 +100,8 @@ bool DialogForms::IsTopForm(const UGuiFormBase& form) {
         const auto* logic =
             other != nullptr ? dynamic_cast<const UGuiFormBase*>(other->Logic()) : nullptr;
         if (logic == nullptr || logic == &form || !logic->GetNode().ActiveInHierarchy()) continue;
+        // A notice takes no input, so it does not take the key from the dialog below it.
+        if (dynamic_cast<const MsgDialog*>(logic) != nullptr) continue;
         if (logic->Depth() > form.Depth()) return false;
     }
     return true;
