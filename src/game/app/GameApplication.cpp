@@ -19,6 +19,7 @@
 #include "game/app/Procedures.h"
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/HomeForms.h"
 #include "game/home/DialogForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
@@ -64,6 +65,7 @@ bool GameApplication::Init() {
     DiagnosticForm::Register();
     GameplayForms::Register();
     ResultForms::Register();
+    HomeForms::Register();
     DialogForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
