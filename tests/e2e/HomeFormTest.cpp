@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <any>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -67,6 +68,7 @@ protected:
     }
 
     void TearDown() override {
+        QKTimeUtils::ResetSources();
         GameServiceLinks::Current() = m_Saved;
         m_Game.reset();
         CommonFormFade::Reset();
@@ -90,7 +92,7 @@ protected:
 
     // Boots, gives the player the record `setup` makes from a fresh one (tutorial done),
     // and opens the home screen on the main page, All tab, no saved positions.
-    void BootHome(const std::function<void(PlayerData&)>& setup = {}) {
+    void BootHome(const std::function<void(PlayerData&)>& setup = {}, int tab = 0) {
         Boot();
         if (HasFatalFailure()) return;
         SettleFirstScreen();
@@ -102,7 +104,7 @@ protected:
         player.Save();
         GameService& service = GameService::Instance();
         service.curHomeNode = HomeNode::Main;
-        service.CurHomePageTag = 0;
+        service.CurHomePageTag = tab;
         for (float* pos : {&service.CurAllPagePosY, &service.CurUnsolvedPagePosY,
                            &service.CurWonPagePosY, &service.CurLikePagePosY})
             *pos = -10000.0f;
@@ -454,6 +456,68 @@ TEST_F(HomeFormTest, MenuPagesThatAreNotBuiltKeepThePlayerOnTheMainPage) {
         EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
         EXPECT_TRUE(UIExtension::HasUIForm(UIFormId::HomeForm));
     }
+}
+
+// A row asks for the small pictures of the stages it shows, whatever the tab, once per
+// picture set, and only for stages the player can reach.
+TEST_F(HomeFormTest, ThumbnailsNotYetDownloadedAreAskedForByTheRowThatShowsThem) {
+    std::vector<std::string> requested;
+    BootHome(
+        [&](PlayerData& data) {
+            for (int s = 1; s <= 12; ++s) Won(data, s, 1);
+            data.StageList[11].IsLike = true;
+            GameServiceLinks::Current().TryUpdateResources =
+                [&](const std::string& name, GameServiceLinks::DownloadCallback, int priority) {
+                    requested.push_back(name);
+                    EXPECT_EQ(priority, 0);
+                };
+        },
+        3);
+    ASSERT_EQ(ShownStages(), std::vector<int>{12});
+    EXPECT_EQ(requested, std::vector<std::string>{"GameStageS_2"});
+    StageBtn* twelve = Home()->FindCell(12);
+    ASSERT_NE(twelve, nullptr);
+    // Until the set is in, the cell shows its placeholder.
+    EXPECT_TRUE(twelve->ImgMaskNode()->ActiveSelf());
+    EXPECT_FALSE(twelve->StageImgImage()->GetNode().ActiveSelf());
+    Tab(2);
+    DragList(1200.0f);
+    EXPECT_EQ(requested, std::vector<std::string>{"GameStageS_2"});
+    Tab(0);
+    DragList(1200.0f);
+    // Stage 13 is the next to play; the locked stages after it (19 on: the third set) are not
+    // fetched.
+    EXPECT_EQ(requested, std::vector<std::string>{"GameStageS_2"});
+}
+
+TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardOnlySaysSo) {
+    // 15 August 2023, noon in the game's time zone.
+    QKTimeUtils::SetSources([] { return std::int64_t{1692072000000}; }, [] { return 0.0; });
+    BootHome();
+    HomeForm& home = *Home();
+    engine::Node* card = home.MoveNode()->Find("DailyCard");
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->Find("PlayBtn")->ActiveSelf());
+    EXPECT_FALSE(card->Find("FinishMark")->ActiveSelf());
+    EXPECT_FALSE(card->Find("PicFrame/DailyImg")->ActiveSelf());
+    EXPECT_EQ(card->Find("Date/DayText")->GetComponent<engine::Text>()->GetText(), "15");
+    EXPECT_EQ(card->Find("Date/MonthText")->GetComponent<engine::Text>()->GetText(), "August");
+    m_Opens.clear();
+    TapNode(*card->Find("PicFrame"));
+    EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
+    EXPECT_FALSE(Opened(UIFormId::DownloadResForm));
+}
+
+TEST_F(HomeFormTest, TodaysDailyCardStartsTodaysPicture) {
+    BootHome();
+    engine::Node* play = Home()->MoveNode()->Find("DailyCard/PlayBtn");
+    ASSERT_NE(play, nullptr);
+    m_Opens.clear();
+    TapNode(*play);
+    App().StepFrames(5);
+    // Today's set is not on this machine yet: the start goes through its download.
+    EXPECT_TRUE(Opened(UIFormId::DownloadResForm) || Board() != nullptr);
+    EXPECT_EQ(GameService::Instance().CurGameMode, GameMode::SpotDifferenceDaily);
 }
 
 // The design canvas scales to other window shapes; the home screen still fits.

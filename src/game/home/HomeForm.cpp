@@ -20,6 +20,7 @@
 #include "framework/UIComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
+#include "game/app/QKDebug.h"
 #include "game/app/QKEventArgs.h"
 #include "game/app/QKNotification.h"
 #include "game/app/UpdateResourceEventArgs.h"
@@ -596,6 +597,11 @@ void HomeForm::RequestThumbnails(int row) {
         const bool present = GameService::CheckHasAsset(GameService::GetAtlasPath(atlas));
         if (present && Player().HasDownloadAsset(atlas)) continue;
         // One request per atlas while the form is open; the queue reports when it is in.
+        // Without a queue nothing is asked, and a later row asks again.
+        if (!Links().TryUpdateResources) {
+            QKDebug::Log("HomeForm: no resource queue for the stage pictures " + atlas);
+            continue;
+        }
         if (!m_RequestedThumbnails.insert(atlas).second) continue;
         GameServiceLinks::Call(
             Links().TryUpdateResources, "TryUpdateResources", atlas,
