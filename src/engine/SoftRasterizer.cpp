@@ -94,10 +94,12 @@ bool SoftRasterizer::DrawRect(const Texture::Data* texture, BlendMode blend, con
         return false;
     }
     const SDL_Color c = v[0].color;
-    // Placed like the SDL renderer's rectangle copies: corner and size are truncated, which
-    // also keeps glyphs on whole pixels.
-    const int x = static_cast<int>(q.dst.x), y = static_cast<int>(q.dst.y);
-    const int w = static_cast<int>(q.dst.w), h = static_cast<int>(q.dst.h);
+    // Placed like the SDL renderer's rectangle copies, corner truncated (which also keeps
+    // glyphs on whole pixels); the far edge is truncated too rather than the size, so
+    // rectangles that share an edge (the slices of a scaled panel) meet without a gap.
+    const int x = static_cast<int>(std::floor(q.dst.x)), y = static_cast<int>(std::floor(q.dst.y));
+    const int w = static_cast<int>(std::floor(q.dst.x + q.dst.w)) - x;
+    const int h = static_cast<int>(std::floor(q.dst.y + q.dst.h)) - y;
     const int x0 = std::max(x, m_Clip.x0), x1 = std::min(x + w, m_Clip.x1);
     const int y0 = std::max(y, m_Clip.y0), y1 = std::min(y + h, m_Clip.y1);
     if (c.a == 0 || w <= 0 || h <= 0 || x0 >= x1 || y0 >= y1) return true;

@@ -103,6 +103,29 @@ TEST_F(CoreRender, TreeDrawsInOrderWithGroupAlphaClipsAndTextures) {
     EXPECT_LE(app->LastFrameDrawCalls(), 4) << "same-texture draws are batched";
 }
 
+// Textured rectangles that share an edge at a fraction of a pixel (the slices of a
+// scaled panel) meet without a line of background between them.
+TEST_F(CoreRender, RectanglesSharingAFractionalEdgeLeaveNoGap) {
+    app->SetClearColor(Color::Black());
+    PixelBuffer px(4, 4);
+    px.Fill(Color(1, 1, 1));
+    const engine::Texture tex = engine::Texture::FromPixels(px, engine::TextureFilter::Nearest);
+    constexpr float kWidth = 33.3f;  // 16.65 pixels
+    for (int i = 0; i < 12; ++i) {
+        Node* tile = canvasNode->CreateChild("tile");
+        tile->Transform().SetAnchoredPosition(
+            {-200.0f + kWidth * (static_cast<float>(i) + 0.5f), 0.0f});
+        tile->Transform().SetSizeDelta({kWidth, 101.7f});
+        tile->AddComponent<TexturedQuad>(tex);
+    }
+    app->Step();
+    const PixelBuffer frame = engine::Screenshot::CaptureFrame();
+    const Vec2 c{540, 960};
+    for (float x = -196.0f; x < -200.0f + kWidth * 12 - 4.0f; x += 1.0f) {
+        ASSERT_GT(PixelAt(frame, c + Vec2{x, 0}).r, 0.9f) << "gap at canvas x " << x;
+    }
+}
+
 TEST_F(CoreRender, CanvasSortingOrderDrawsOnTopRegardlessOfTreeOrder) {
     Node* popup = canvasNode->CreateChild("popup");
     auto* c = popup->AddComponent<engine::Canvas>();
