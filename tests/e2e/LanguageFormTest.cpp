@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
@@ -120,14 +121,15 @@ protected:
         const fs::path dir = PICTAVO_TEST_OUTPUT_DIR;
         fs::create_directories(dir);
         EXPECT_TRUE(engine::Screenshot::SaveFrame(
-            (dir / (std::string("language_form_") + framework::ToString(language) + ".png")).string()));
+            (dir / (std::string("language_form_") + framework::ToString(language) + ".png"))
+                .string()));
     }
 
     std::vector<std::string> m_Posted;
 };
 
 TEST_F(LanguageFormTest, PickingALanguageSwitchesOpenFormsAndSurvivesARestart) {
-    auto& below = Open<UGuiForm>(UIFormId::QuitForm);
+    auto& below = Open<UGuiForm>(UIFormId::SettingForm);
     auto& form = Open<LanguageForm>(UIFormId::LanguageForm);
     ASSERT_NE(form.scrollList, nullptr);
     EXPECT_EQ(form.scrollList->ChildCount(), 4);
@@ -149,7 +151,8 @@ TEST_F(LanguageFormTest, PickingALanguageSwitchesOpenFormsAndSurvivesARestart) {
         ExpectRows(form, pick);
         EXPECT_EQ(TextAt(form, "Panel/Ribbon/Title"), Localized("LanguageKey"));
         EXPECT_NE(TextAt(form, "Panel/Ribbon/Title"), englishTitle);
-        EXPECT_EQ(TextAt(below, "Panel/Ribbon/Title"), Localized("QuitTitleKey"));
+        EXPECT_EQ(TextAt(below, "Panel/Ribbon/Title"), Localized("SettingKey"));
+        EXPECT_EQ(TextAt(below, "Panel/LanguageBtn/Label"), Localized("LanguageKey"));
         EXPECT_NE(TextAt(below, "Panel/Ribbon/Title"), englishBelow);
         Shot(order[pick]);
     }
@@ -182,14 +185,27 @@ TEST_F(LanguageFormTest, PickingTheLanguageInUseDoesNothing) {
     ExpectRows(form, 0);
 }
 
-TEST_F(LanguageFormTest, ClosingFadesOutAndLetsTheHomeScreenRefresh) {
+TEST_F(LanguageFormTest, CloseButtonAndBackKeyFadeOutAndLetTheHomeScreenRefresh) {
+    const auto refreshes = [this] {
+        return std::count(m_Posted.begin(), m_Posted.end(), std::string(N::Home_RefreshThemeList));
+    };
     auto& form = Open<LanguageForm>(UIFormId::LanguageForm);
     Tap(form.GetNode().Find("Panel/CloseBtn"));
     EXPECT_TRUE(UIExtension::HasUIForm(UIFormId::LanguageForm));  // still fading
     App().StepSeconds(0.5f);
     EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::LanguageForm));
-    EXPECT_EQ(std::count(m_Posted.begin(), m_Posted.end(), std::string(N::Home_RefreshThemeList)),
-              1);
+    EXPECT_EQ(refreshes(), 1);
+
+    // Over the settings page the back key closes the language page only.
+    Open<UGuiForm>(UIFormId::SettingForm);
+    Open<LanguageForm>(UIFormId::LanguageForm);
+    App().Input().InjectKey(engine::Key::Escape, true);
+    App().Step();
+    App().Input().InjectKey(engine::Key::Escape, false);
+    App().StepSeconds(0.5f);
+    EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::LanguageForm));
+    EXPECT_TRUE(UIExtension::HasUIForm(UIFormId::SettingForm));
+    EXPECT_EQ(refreshes(), 2);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "engine/Button.h"
 #include "engine/FormBinding.h"
-#include "engine/Input.h"
 #include "engine/Node.h"
 #include "framework/LocalizationComponent.h"
 #include "game/app/Constant.h"
@@ -10,8 +9,8 @@
 #include "game/app/QKEventArgs.h"
 #include "game/app/QKNotification.h"
 #include "game/data/SettingManager.h"
+#include "game/home/DialogForms.h"
 #include "game/home/LanguageCellNode.h"
-#include "game/ui/CommonFormFade.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UICell.h"
@@ -70,11 +69,7 @@ void LanguageForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     if (scrollList != nullptr && m_ShownLanguage && *m_ShownLanguage != CurrentLanguage()) {
         scrollList->RefreshViewItem();
     }
-    if (Leaving() || CommonFormFade::IsAniPlaying()) return;
-    if (engine::Input::Current().GetKeyDown(engine::Key::Escape)) {
-        SoundExtension::PlaySoundById(SoundClick, false, SoundExtension::SoundGroupName);
-        OnCloseClick();
-    }
+    if (!Leaving() && DialogForms::BackPressed(*this)) OnCloseClick();
 }
 
 void LanguageForm::RenderRow(int index, engine::Node& item) {
