@@ -22,6 +22,7 @@
 #include "engine/App.h"
 #include "engine/AtlasCache.h"
 #include "engine/Canvas.h"
+#include "engine/ComponentFactory.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -30,6 +31,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/SpriteAtlas.h"
 #include "engine/Template.h"
+#include "engine/TemplateFields.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Text.h"
 #include "game/ui/GameComponents.h"
@@ -102,8 +104,22 @@ std::shared_ptr<const engine::Template> OwnRowTemplate() {
     return engine::Template::Parse(file.dump(), "bench:StageListItem", error);
 }
 
-// The home screen's row when its template and components build here.
+// The home screen's row, drawn as it is drawn there: its cells' own logic (stage state,
+// taps) is not run here, so its component types stand in as plain components.
+void RegisterHomeRowStandIns() {
+    for (const char* type : {"StageListItem", "StageBtn"}) {
+        if (engine::ComponentFactory::Has(type)) continue;
+        engine::ComponentFactory::Register(
+            type, [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
+                node.AddComponent<engine::Component>();
+                return fields.Finish();
+            });
+    }
+}
+
+// The home screen's row when its template builds here.
 std::shared_ptr<const engine::Template> RowTemplate(std::string& source) {
+    RegisterHomeRowStandIns();
     const fs::path home =
         fs::path(PICTAVO_SOURCE_DIR) / "assets/Modules/Home/Prefabs/StageListItem.prefab";
     engine::TemplateError error;
@@ -143,12 +159,21 @@ public:
                 const auto& sprites = m_Thumbs->GetSprites();
                 img->SetSprite(sprites[static_cast<std::size_t>(stage) % sprites.size()]);
             }
-            if (engine::Node* lock = cell->Find("Frame/StateIcon")) lock->SetActive(stage > 60);
+            // Stages up to 60 are won (a crown, a gift on every tenth), later ones locked.
+            const bool locked = stage > 60;
+            SetActive(*cell, "Frame/StateIcon", locked);
+            SetActive(*cell, "Frame/LockBg", locked);
+            SetActive(*cell, "Frame/CrownAnim", !locked);
+            SetActive(*cell, "Frame/SpecialNode", stage % 10 == 0);
+            SetActive(*cell, "Frame/SpecialNode/SpecialGet", !locked);
         }
     }
     long long Refills() const { return m_Refills; }
 
 private:
+    static void SetActive(engine::Node& root, const char* path, bool active) {
+        if (engine::Node* n = root.Find(path)) n->SetActive(active);
+    }
     template <typename T>
     static T* Component(engine::Node& root, const char* path) {
         engine::Node* n = root.Find(path);
@@ -201,7 +226,9 @@ void BM_StageListFling(benchmark::State& state) {
     bool cellsChanged = false;
     float direction = 1.0f;
     list->JumpToViewItem(list->ChildCount() / 2, 0.0f);
-    app->Step();
+    // A second of fling first: every thumbnail and digit has been drawn once.
+    scroll->SetVelocity({0, kFlingSpeed});
+    app->StepFrames(60);
     double total = 0.0;
     double worst = 0.0;
     const long long refillsBefore = filler.Refills();
