@@ -520,16 +520,32 @@ TEST_F(HomeFormTest, TodaysDailyCardStartsTodaysPicture) {
     EXPECT_EQ(GameService::Instance().CurGameMode, GameMode::SpotDifferenceDaily);
 }
 
-// The design canvas scales to other window shapes; the home screen still fits.
-TEST_F(HomeFormTest, TheHomeScreenFitsAWideWindow) {
+// The design canvas scales to other window shapes; the home screen still fits: the list
+// between the header and the menu, its rows filling it.
+TEST_F(HomeFormTest, TheHomeScreenFitsOtherWindowShapes) {
     BootHome();
-    App().SetWindowSize(720, 1080);
-    App().StepSeconds(0.5f);
-    Shot("home_720x1080");
-    HomeForm& home = *Home();
-    const engine::Rect list = home.StageList()->GetNode().Transform().WorldRect();
-    const engine::Rect menu = home.MenuButton(1)->GetNode().Transform().WorldRect();
-    EXPECT_GT(list.y, menu.y + menu.h - 1.0f);
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{720, 1080}, Size{540, 1200}}) {
+        const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+        App().SetWindowSize(size.w, size.h);
+        App().StepSeconds(0.5f);
+        Shot("home_" + name);
+        HomeForm& home = *Home();
+        const engine::Rect list = home.StageList()->GetNode().Transform().WorldRect();
+        const engine::Rect menu = home.MenuButton(1)->GetNode().Transform().WorldRect();
+        const engine::Rect header = home.MoveNode()->Find("DailyCard")->Transform().WorldRect();
+        EXPECT_GT(list.y, menu.y + menu.h - 1.0f) << name;
+        EXPECT_LT(list.y + list.h, header.y + 1.0f) << name;
+        EXPECT_GT(list.y + list.h, header.y - 200.0f) << name;
+        float lowest = list.y + list.h;
+        for (engine::Node* item : home.StageList()->Items()) {
+            if (item->ActiveInHierarchy())
+                lowest = std::min(lowest, item->Transform().WorldRect().y);
+        }
+        EXPECT_LT(lowest, list.y) << name << ": the rows end above the list's bottom";
+    }
 }
 
 }  // namespace

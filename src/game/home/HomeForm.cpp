@@ -181,7 +181,7 @@ void HomeForm::Bind() {
     }
     m_ThemeRedDot = bind.GetNode("Bottom/Menu/MenuBtn2/RedDot");
     if (!bind.Ok()) engine::Log::Error(bind.Error());
-    if (m_ListPanel != nullptr) m_PanelInitHeight = m_ListPanel->Transform().SizeDelta().y;
+    if (m_ListPanel != nullptr) m_PanelTop = m_ListPanel->Transform().OffsetMax().y;
     if (m_Bottom != nullptr) m_BottomInitHeight = m_Bottom->Transform().SizeDelta().y;
     if (m_MoveNode != nullptr) m_MoveBaseY = m_MoveNode->Transform().AnchoredPosition().y;
 }
@@ -229,10 +229,17 @@ void HomeForm::OnOpen(const std::any& userData) {
     SetBannerY(bannerY);
     RefreshLevelMenu(Service().CurHomePageTag);
     SoundExtension::PlayMusic(kMusicHome);
+    if (engine::App* app = App(); app != nullptr && m_ResizeListener == 0) {
+        m_ResizeListener = app->OnScreenResized.Add([this](int, int) { m_ResizePending = true; });
+    }
 }
 
 void HomeForm::OnClose(bool isShutdown, const std::any& userData) {
     Unsubscribe();
+    if (engine::App* app = App(); app != nullptr && m_ResizeListener != 0) {
+        app->OnScreenResized.Remove(m_ResizeListener);
+    }
+    m_ResizeListener = 0;
     SaveTabPosition();
     m_BannerTimer.Cancel();
     m_SnapTimer.Cancel();
@@ -664,9 +671,7 @@ void HomeForm::RaiseUpBottom() {
     bottom.SetSizeDelta({bottom.SizeDelta().x, m_BottomInitHeight + bannerStripHeight});
     if (m_ListPanel != nullptr) {
         engine::RectTransform& panel = m_ListPanel->Transform();
-        panel.SetAnchoredPosition(
-            {panel.AnchoredPosition().x, panel.AnchoredPosition().y + bannerStripHeight});
-        m_PanelInitHeight -= bannerStripHeight;
+        panel.SetOffsetMin({panel.OffsetMin().x, panel.OffsetMin().y + bannerStripHeight});
     }
     if (m_MainStartBtn != nullptr) {
         engine::RectTransform& start = m_MainStartBtn->Transform();
@@ -688,7 +693,7 @@ void HomeForm::SetBannerY(float v) {
         engine::RectTransform& panel = m_ListPanel->Transform();
         const float grow = bannerY / maxBannerY * bannerHeight;
         m_Applying = true;
-        panel.SetSizeDelta({panel.SizeDelta().x, m_PanelInitHeight + grow});
+        panel.SetOffsetMax({panel.OffsetMax().x, m_PanelTop + grow});
         m_Applying = false;
     }
     if (m_HeaderAnim != nullptr) {
@@ -807,6 +812,10 @@ void HomeForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         if (refreshScrollIndex == 2) FirstLayoutPass();
         return;
     }
+    if (m_ResizePending) {
+        m_ResizePending = false;
+        MeasureList();
+    }
     mCheckStageListChangeTime += realElapseSeconds;
     if (mStageListValueChange && mCheckStageListChangeTime >= startCheckSeconds) {
         mCheckStageListChangeTime = 0.0f;
@@ -816,13 +825,21 @@ void HomeForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UpdateFinger(realElapseSeconds);
 }
 
+void HomeForm::MeasureList() {
+    if (m_StageList == nullptr || m_ListArea == nullptr) return;
+    const float y = ContentY();
+    // The list's height with the header expanded; the pool covers it at its tallest, with
+    // the header collapsed.
+    const float grow = bannerY / maxBannerY * bannerHeight;
+    viewportInitHeight = m_ListArea->Transform().Size().y - grow;
+    vpHeight = viewportInitHeight + shortListExtra;
+    m_StageList->SetViewPort({viewportWidth, viewportInitHeight + bannerHeight});
+    ScrollTo(y);
+}
+
 void HomeForm::FirstLayoutPass() {
     if (m_StageList == nullptr || m_ListArea == nullptr) return;
-    // The pool covers the list at its tallest, with the header collapsed.
-    const float areaHeight = m_ListArea->Transform().Size().y;
-    viewportInitHeight = areaHeight;
-    vpHeight = viewportInitHeight + shortListExtra;
-    m_StageList->SetViewPort({viewportWidth, areaHeight + bannerHeight});
+    MeasureList();
     spacing = m_StageList->RowSpace();
     SetBannerY(bannerY);
     GameService& service = Service();

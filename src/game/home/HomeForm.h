@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/NodeRef.h"
 #include "engine/TimerHandle.h"
@@ -138,6 +139,8 @@ private:
     void OnListDragBegin();
     void OnListDragEnd();
     void FirstLayoutPass();
+    // Measures the list viewport again (first layout, window resized).
+    void MeasureList();
     void SaveTabPosition();
     void RestoreTabPosition();
     float& TabPosition(int tag);
@@ -204,13 +207,15 @@ private:
     bool haveLoadBanner = false;
     int refreshScrollIndex = 0;
     float spacing = 30.0f;
-    // Heights of the list panel and the list area with the header expanded.
-    float m_PanelInitHeight = 0.0f;
+    // The list panel's top inset with the header expanded.
+    float m_PanelTop = 0.0f;
     float m_BottomInitHeight = 0.0f;
     float m_MoveBaseY = 0.0f;
     bool m_Subscribed = false;
     bool m_ListWired = false;
     bool m_Applying = false;
+    bool m_ResizePending = false;
+    engine::ListenerId m_ResizeListener = 0;
     engine::TimerHandle m_BannerTimer;
     engine::TimerHandle m_SnapTimer;
     engine::Tween m_MoveTween;
