@@ -138,8 +138,16 @@ protected:
     }
 
     void WatchOpens() {
-        m_Saved = GameServiceLinks::Current();
-        auto forward = m_Saved.OpenUIForm;
+        // The slots as the first boot left them are put back at the end, however often the
+        // test boots.
+        if (!m_Watching) m_Saved = GameServiceLinks::Current();
+        m_Watching = true;
+        auto forward = GameServiceLinks::Current().OpenUIForm;
+        auto report = GameServiceLinks::Current().OnEvent;
+        GameServiceLinks::Current().OnEvent = [this, report](int id) {
+            m_Events.push_back(id);
+            if (report) report(id);
+        };
         GameServiceLinks::Current().OpenUIForm = [this, forward](UIFormId id, std::any data) {
             m_Opens.push_back({id, data});
             // The message dialog is not under test here; the others open for real.
@@ -220,9 +228,13 @@ protected:
     void PlayAndWinFromHome(int stage) {
         StageBtn* cell = Home()->FindCell(stage);
         ASSERT_NE(cell, nullptr) << "stage " << stage << " is not on screen";
+        m_Events.clear();
         TapNode(cell->GetNode());
         for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
         ASSERT_NE(Board(), nullptr);
+        EXPECT_NE(std::find(m_Events.begin(), m_Events.end(), 136), m_Events.end());
+        EXPECT_TRUE(GameService::Instance().NotPlayAd ||
+                    GameService::Instance().CurStageId == stage);
         EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::HomeForm));
         App().StepFrames(12);
         for (int round = 0;
@@ -252,6 +264,8 @@ protected:
     std::unique_ptr<GameApplication> m_Game;
     GameServiceLinks m_Saved;
     std::vector<OpenRequest> m_Opens;
+    std::vector<int> m_Events;
+    bool m_Watching = false;
 };
 
 TEST_F(HomeFormTest, AReturningPlayerLandsOnTheHomeScreen) {
