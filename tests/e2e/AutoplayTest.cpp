@@ -80,6 +80,15 @@ TEST_F(AutoplayTest, WinsTheTutorialAndTheNextStageThenLandsHomeWithBothWon) {
     }
 }
 
+// A second run on the same data starts as a returning player on the home screen, which it
+// leaves by the first unsolved stage.
+TEST_F(AutoplayTest, AReturningPlayerStartsFromHomeWithTheFirstUnsolvedStage) {
+    ASSERT_EQ(Play(0), 0);
+    EXPECT_EQ(Play(0), 0);
+    EXPECT_TRUE(m_ReachedHome);
+    EXPECT_EQ(m_WonOnHome, (std::vector<int>{1, 2, 3, 4}));
+}
+
 TEST_F(AutoplayTest, ThreeWrongTapsLoseTheStageAfterTheTapLockWithNoCrown) {
     EXPECT_EQ(Play(3), 1);
     // The tap lock of 0.6666667 s, plus the frame the tap is read in and the frame the

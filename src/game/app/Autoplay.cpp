@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
+#include "engine/Text.h"
 #include "framework/EventSystem.h"
 #include "framework/OpenUIFormFailureEventArgs.h"
 #include "framework/OpenUIFormSuccessEventArgs.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/StageSuccessForm.h"
+#include "game/home/StageBtn.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 
@@ -126,10 +128,17 @@ bool Autoplay::NewStageReady(GameForm* form) const {
 }
 
 void Autoplay::Update(const engine::FrameTime& frame) {
+    m_LastFrame = frame.time - m_Now;
     m_Now = frame.time;
     WatchResultForms();
     if (m_Phase == Phase::Done) return;
     if (StepGesture()) return;
+    if (AdOnScreen()) return;
+    if (m_Now > m_Deadline && m_Phase == Phase::WaitForStage) {
+        engine::Log::Error("Autoplay: no stage started.");
+        Finish(false);
+        return;
+    }
     if (m_Phase == Phase::Result || m_Phase == Phase::WaitHome) {
         if (m_Now > m_Deadline) {
             engine::Log::Error(m_Phase == Phase::Result
@@ -156,6 +165,12 @@ void Autoplay::Update(const engine::FrameTime& frame) {
     }
     GameForm* form = OpenGameForm();
     if (m_Phase == Phase::WaitForStage) {
+        if (form == nullptr && m_NextStageId == 0 && m_Now + 1e-6 >= m_NextAction) {
+            // A returning player lands on the home screen: start the first unsolved stage.
+            m_NextAction = m_Now + kStepSeconds;
+            StartFromHome();
+            return;
+        }
         if (!NewStageReady(form)) return;
         engine::Log::Info("Autoplay: playing stage " +
                           std::to_string(GameService::Instance().CurStageId));
@@ -191,6 +206,51 @@ bool Autoplay::TapButtonOf(UIFormId id, std::initializer_list<const char*> names
     return false;
 }
 
+bool Autoplay::AdOnScreen() {
+    engine::Node* panel = m_App.Root().FindInDescendants("VideoNode");
+    if (panel == nullptr || !panel->ActiveInHierarchy()) {
+        m_AdSeenAt = -1.0;
+        return false;
+    }
+    // A full-screen ad is watched for a moment, then closed the way a player closes it; a
+    // rewarded one ends by itself once its countdown ran out.
+    if (m_AdSeenAt < 0) m_AdSeenAt = m_Now;
+    engine::Node* close = panel->Find("Node/CloseButton");
+    auto* label = close != nullptr ? close->Find("Text") : nullptr;
+    auto* text = label != nullptr ? label->GetComponent<engine::Text>() : nullptr;
+    if (text != nullptr && text->GetText() == "Close" && m_Now - m_AdSeenAt >= kStepSeconds * 2) {
+        engine::Log::Info("Autoplay: closes the ad");
+        m_AdSeenAt = m_Now;
+        const auto& rect = close->Transform();
+        Tap(rect.LocalToWorld(rect.GetRect().Center()));
+    }
+    // The stage's own clocks do not count the time an ad covers the screen.
+    m_Deadline += m_LastFrame;
+    m_NextAction = std::max(m_NextAction, m_Now + kStepSeconds);
+    return true;
+}
+
+void Autoplay::StartFromHome() {
+    if (!UIExtension::HasUIForm(UIFormId::HomeForm) || LoadingScreenShowing()) return;
+    if (TapButtonOf(UIFormId::HomeForm, {"MainStartBtn"})) return;
+    // The start button hides while the first unsolved stage's own cell is in view.
+    const int first = GameService::Instance().FirstUnsolvedStageID();
+    if (first <= 0) {
+        engine::Log::Info("Autoplay: every stage is solved; nothing left to play.");
+        Finish(false);
+        return;
+    }
+    UGuiForm* home = UIExtension::GetUIForm(UIFormId::HomeForm);
+    for (StageBtn* cell : home->GetNode().GetComponentsInChildren<StageBtn>(false)) {
+        engine::Button* button = cell->Btn();
+        if (cell->StageId() != first || button == nullptr || !button->IsInteractable()) continue;
+        engine::Log::Info("Autoplay: stage " + std::to_string(first) + " on the home screen");
+        const auto& rect = button->GetNode().Transform();
+        Tap(rect.LocalToWorld(rect.GetRect().Center()));
+        return;
+    }
+}
+
 void Autoplay::ActOnResult() {
     if (m_Phase == Phase::WaitHome) {
         if (UIExtension::HasUIForm(UIFormId::HomeForm) && !LoadingScreenShowing()) {
@@ -219,6 +279,7 @@ void Autoplay::ActOnResult() {
         m_NextStageId = next;
         m_PinchStep = 0;
         m_Phase = Phase::WaitForStage;
+        m_Deadline = m_Now + kResultPatience;
         return;
     }
     if (!TapButtonOf(UIFormId::StageSuccessForm, {"HomeBtn"})) return;

@@ -5,7 +5,8 @@
 // stage's result is walked through like a player does (the stage rating likes the
 // picture, other prompts are declined), then "next" leads to the following stage until
 // the wanted number of stages is won, and "home" ends the run on the home screen. A lost
-// stage ends the run at its result.
+// stage ends the run at its result. A returning player, who starts on the home screen,
+// begins with the first unsolved stage.
 
 #include <cstdint>
 #include <initializer_list>
@@ -68,6 +69,10 @@ private:
     // Taps the first active, interactable button named one of `names` inside the form.
     bool TapButtonOf(UIFormId id, std::initializer_list<const char*> names);
     bool NewStageReady(GameForm* form) const;
+    // On the home screen: taps the start button or the first unsolved stage's cell.
+    void StartFromHome();
+    // True while the simulated full-screen ad covers the game (closing an interstitial).
+    bool AdOnScreen();
     bool LoadingScreenShowing() const;
     void Finish(bool won);
 
@@ -83,7 +88,11 @@ private:
     double m_NextAction = 0.0;
     double m_LastTapTime = 0.0;
     double m_DecidedTime = 0.0;
-    double m_Deadline = 0.0;
+    // Game time by which the current wait must end; the first start may take long on a
+    // slow machine, where loads run on the wall clock while the game clock steps on.
+    double m_Deadline = 300.0;
+    double m_AdSeenAt = -1.0;
+    double m_LastFrame = 0.0;
     bool m_Won = false;
     int m_PinchStep = 0;  // pinches made
     // A two-finger pinch over several frames: fingers about `m_GestureCentre` spread from

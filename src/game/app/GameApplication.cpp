@@ -20,6 +20,7 @@
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/home/HomeForms.h"
+#include "game/home/LanguageForms.h"
 #include "game/home/DialogForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
@@ -66,6 +67,7 @@ bool GameApplication::Init() {
     GameplayForms::Register();
     ResultForms::Register();
     HomeForms::Register();
+    LanguageForms::Register();
     DialogForms::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
