@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/App.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
@@ -21,6 +22,10 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/ThemeFinData.h"
+#include "game/home/ConfirmForm.h"
+#include "game/home/HomeForm.h"
+#include "game/home/MessageData.h"
+#include "game/home/ScreenshotData.h"
 #include "game/player/LevelData.h"
 #include "game/player/PlayerService.h"
 #include "game/ui/CommonFormFade.h"
@@ -38,10 +43,11 @@ struct TourStop {
     const char* name;
 };
 
-// Walks every form around the stage in each language the player can choose, over a stage
-// in play, and checks that each opens from its template without an error and shows no
-// text whose key is missing from that language's dictionary. The pictures it writes
-// (test-output/forms/<Language>/<Form>.png) are the ones in the documentation.
+// Walks every form in each language the player can choose: the results over a stage in
+// play, then the home screen and the dialogs over it. Each must open from its template
+// without an error and show no text whose key is missing from that language's dictionary.
+// The pictures it writes (test-output/forms/<Language>/<Form>.png) are the ones in the
+// documentation (tools/screenshots copies them there).
 class FormTourTest : public testing::BoardTestBase,
                      public ::testing::WithParamInterface<framework::Language> {
 protected:
@@ -110,16 +116,36 @@ protected:
         if (UGuiForm* form = UIExtension::GetUIForm(stop.id); form != nullptr) {
             ExpectNoMissingText(form->GetNode(), where);
         }
-        const fs::path file = ShotPath(language, stop.name);
-        fs::create_directories(file.parent_path());
-        EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+        Shoot(language, stop.name);
         for (const auto& line : log.Lines()) ADD_FAILURE() << line.text;
         if (UIExtension::HasUIForm(stop.id)) UIExtension::CloseUIForm(stop.id);
         App().StepSeconds(0.5f);
     }
 
+    void Shoot(framework::Language language, const std::string& name) {
+        const fs::path file = ShotPath(language, name);
+        fs::create_directories(file.parent_path());
+        EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+    }
+
+    void GoHome() {
+        GameService::Instance().BackToHome();
+        for (int i = 0; i < kFormFrames && (Home() == nullptr || !Home()->LayoutDone()); ++i)
+            App().Step();
+        ASSERT_NE(Home(), nullptr);
+        for (int i = 0; i < kLoadFrames && LoadingScreenShowing(); ++i) App().Step();
+        App().StepSeconds(1.0f);
+    }
+    HomeForm* Home() const {
+        return dynamic_cast<HomeForm*>(UIExtension::GetUIForm(UIFormId::HomeForm));
+    }
+
     GameServiceLinks m_Saved;
 };
+
+std::string Localized(const std::string& key) {
+    return GameEntry::Localization().GetString(key);
+}
 
 // The forms seen over a stage in play.
 std::vector<TourStop> BoardStops() {
@@ -143,6 +169,31 @@ std::vector<TourStop> BoardStops() {
     };
 }
 
+// The dialogs seen over the home screen; `picture` is the stage picture a snapshot shows.
+std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
+    return {
+        {UIFormId::SettingForm, {}, "SettingForm"},
+        {UIFormId::LanguageForm, {}, "LanguageForm"},
+        {UIFormId::FeedBackForm, {}, "FeedBackForm"},
+        {UIFormId::RateForm, {}, "RateForm"},
+        {UIFormId::RemoveAdForm, {}, "RemoveAdForm"},
+        {UIFormId::MessageForm,
+         [] {
+             return std::any(MessageData{
+                 Localized("TipsKey"), Localized("FeedBackErrorKey"), Localized("OkKey"), {}});
+         },
+         "MessageForm"},
+        {UIFormId::MsgDialog, [] { return std::any(Localized("StageTipsKey")); }, "MsgDialog"},
+        {UIFormId::NetErrorForm, {}, "NetErrorForm"},
+        {UIFormId::LoadErrorForm, {}, "LoadErrorForm"},
+        {UIFormId::ScreenshotForm,
+         [picture] {
+             return std::any(ScreenshotData{picture, "PictavoTour"});
+         },
+         "ScreenshotForm"},
+    };
+}
+
 // One language per run, so the four walk side by side.
 TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     const framework::Language language = GetParam();
@@ -151,10 +202,27 @@ TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     SwitchTo(language);
     if (HasFatalFailure()) return;
     ExpectNoMissingText(Board()->GetNode(), "GameForm");
-    const fs::path file = ShotPath(language, "GameForm");
-    fs::create_directories(file.parent_path());
-    EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+    Shoot(language, "GameForm");
     for (const TourStop& stop : BoardStops()) Visit(language, stop);
+    const auto picture = Board()->Pic(1)->GetComponent<engine::Image>()->GetSprite();
+
+    GoHome();
+    if (HasFatalFailure()) return;
+    ExpectNoMissingText(Home()->GetNode(), "HomeForm");
+    Shoot(language, "HomeForm");
+    for (const TourStop& stop : HomeStops(picture)) Visit(language, stop);
+
+    // The built-in prompt, with the texts of the offline-start update prompt.
+    engine::LogCapture log(engine::LogLevel::Error);
+    GameServiceLinks::Prompt prompt{
+        "ResourceUpdateKey", "CheckVersion.Tips2", "UpdateKey", 0.0f, {}};
+    GameServiceLinks::Current().ShowPrompt(prompt);
+    App().StepSeconds(0.5f);
+    engine::Node* dialog = GameEntry::UIRoot()->Find(ConfirmForm::AssetName);
+    ASSERT_NE(dialog, nullptr);
+    ExpectNoMissingText(*dialog, "ConfirmForm");
+    Shoot(language, "ConfirmForm");
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormTourTest,
