@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/App.h"
@@ -18,6 +19,11 @@
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
+#include "game/gameplay/DifferentBtn.h"
+#include "game/gameplay/GameForm.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameState.h"
+#include "game/player/PlayerService.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 
@@ -72,6 +78,42 @@ protected:
     bool InMain() const {
         return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
     }
+    GameForm* Board() const {
+        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    }
+
+    // Starts numbered stage `stage` with the tutorial finished (or not), without the
+    // start interstitial, and waits for its board.
+    GameForm& Start(int stage, bool tutorialDone = true) {
+        auto& guides = PlayerService::Instance().Data.FinishGuide;
+        if (guides.empty()) guides.resize(1);
+        guides[0] = tutorialDone;
+        GameService::Instance().NotPlayAd = true;
+        GameService::Instance().InitStageGame(stage, false);
+        return WaitForBoard();
+    }
+    // The atlas loads on a worker thread: frames are stepped until it has arrived; a
+    // board that never comes is thrown, so the test stops there.
+    GameForm& WaitForBoard() {
+        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
+        if (Board() == nullptr) throw std::runtime_error("the play screen did not open");
+        App().StepFrames(12);
+        return *Board();
+    }
+
+    // Taps every difference of the board; a board still settling after its start gets
+    // further rounds.
+    void WinBoard() {
+        for (int round = 0; round < 50; ++round) {
+            GameForm& board = *Board();
+            for (int k = 0; k < board.PatchCount(); ++k)
+                App().Tap(board.Different(1, k)->ClickableWorldCenter());
+            if (GameService::Instance().CheckGameEnd() == GameState::Success) return;
+            App().StepFrames(10);
+        }
+        ADD_FAILURE() << "the stage could not be won";
+    }
+
     bool LoadingScreenShowing() {
         return !App().Root().GetComponentsInChildren<LoadingLayer>(false).empty();
     }

@@ -92,24 +92,6 @@ protected:
     }
     bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
 
-    GameForm* Board() const {
-        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
-    }
-    GameForm& Start(int stage) {
-        auto& guides = PlayerService::Instance().Data.FinishGuide;
-        if (guides.empty()) guides.resize(1);
-        guides[0] = true;
-        GameService::Instance().NotPlayAd = true;
-        GameService::Instance().InitStageGame(stage, false);
-        return WaitForBoard();
-    }
-    GameForm& WaitForBoard() {
-        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
-        if (Board() == nullptr) throw std::runtime_error("the play screen did not open");
-        App().StepFrames(12);
-        return *Board();
-    }
-
     // A press and release of the back key, then time for the fade-out.
     void PressBack() {
         App().Input().InjectKey(engine::Key::Escape, true);

@@ -69,21 +69,6 @@ protected:
         fs::remove_all(m_Dir);
     }
 
-    GameForm* Board() const {
-        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
-    }
-
-    void StartStage(int stage) {
-        auto& guides = PlayerService::Instance().Data.FinishGuide;
-        if (guides.empty()) guides.resize(1);
-        guides[0] = true;
-        GameService::Instance().NotPlayAd = true;
-        GameService::Instance().InitStageGame(stage, false);
-        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
-        ASSERT_NE(Board(), nullptr);
-        App().StepSeconds(1.0f);
-    }
-
     void SwitchTo(framework::Language language) {
         SettingManager::Instance().ChangeLanguage(language);
         for (int i = 0; i < kFormFrames && SettingManager::Instance().IsReloading(); ++i)
@@ -197,8 +182,8 @@ std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
 // One language per run, so the four walk side by side.
 TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     const framework::Language language = GetParam();
-    StartStage(2);
-    if (HasFatalFailure()) return;
+    Start(2);
+    App().StepSeconds(1.0f);
     SwitchTo(language);
     if (HasFatalFailure()) return;
     ExpectNoMissingText(Board()->GetNode(), "GameForm");

@@ -54,40 +54,19 @@ protected:
         ShutDownGame();
     }
 
-    // Starts numbered stage `stage` with the tutorial finished (or not) and waits for the
-    // play screen.
-    GameForm& Start(int stage, bool tutorialDone = true) {
-        auto& guides = PlayerService::Instance().Data.FinishGuide;
-        if (guides.empty()) guides.resize(1);
-        guides[0] = tutorialDone;
-        // No stage-start interstitial: these tests play the board, not the ads.
-        GameService::Instance().NotPlayAd = true;
-        GameService::Instance().InitStageGame(stage, false);
-        // The atlas loads on a worker thread: frames are stepped until it has arrived.
-        for (int i = 0; i < kLoadFrames && Form() == nullptr; ++i) App().Step();
-        // Thrown so the test stops here; the framework reports it as a failure.
-        if (Form() == nullptr) throw std::runtime_error("the play screen did not open");
-        App().StepFrames(12);
-        return *Form();
-    }
-
-    GameForm* Form() const {
-        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
-    }
-
     static engine::Vec2 Center(engine::Node& node) {
         const auto& rect = node.Transform();
         return rect.LocalToWorld(rect.GetRect().Center());
     }
     // A point of picture `picture` in picture units (lower-left origin), in canvas units.
     engine::Vec2 PicturePoint(int picture, engine::Vec2 p) {
-        engine::Node* pic = Form()->Pic(picture);
+        engine::Node* pic = Board()->Pic(picture);
         const auto& rect = pic->Transform();
         return rect.LocalToWorld(rect.GetRect().Min() + p);
     }
     // A point of picture 1 far from every difference of the stage.
     engine::Vec2 EmptyPoint(int picture) {
-        GameForm& form = *Form();
+        GameForm& form = *Board();
         for (float y = 40; y < GameForm::PicHeight; y += 40) {
             for (float x = 40; x < GameForm::PicWidth; x += 40) {
                 bool clear = true;
@@ -107,7 +86,7 @@ protected:
         return {};
     }
     void TapDifference(int picture, int slot) {
-        App().Tap(Form()->Different(picture, slot)->ClickableWorldCenter());
+        App().Tap(Board()->Different(picture, slot)->ClickableWorldCenter());
     }
     void Shot(const std::string& name) {
         const fs::path dir = PICTAVO_TEST_OUTPUT_DIR;

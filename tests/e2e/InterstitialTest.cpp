@@ -33,9 +33,6 @@ protected:
         fs::remove_all(m_Dir);
     }
 
-    GameForm* Board() const {
-        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
-    }
     StageSuccessForm* Success() const {
         return dynamic_cast<StageSuccessForm*>(UIExtension::GetUIForm(UIFormId::StageSuccessForm));
     }
@@ -62,13 +59,7 @@ protected:
         }
         ASSERT_EQ(GameService::Instance().CurStageId, stage);
         App().StepSeconds(1.0f);
-        for (int round = 0;
-             round < 50 && GameService::Instance().CheckGameEnd() != GameState::Success; ++round) {
-            GameForm& board = *Board();
-            for (int k = 0; k < board.PatchCount(); ++k)
-                App().Tap(board.Different(1, k)->ClickableWorldCenter());
-            App().StepFrames(10);
-        }
+        WinBoard();
         ASSERT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
     }
 

@@ -81,10 +81,6 @@ protected:
         fs::remove_all(m_Dir);
     }
 
-    GameForm* Board() const {
-        return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
-    }
-
     template <typename T>
     T* Get(UIFormId id) const {
         return dynamic_cast<T*>(UIExtension::GetUIForm(id));
@@ -100,28 +96,6 @@ protected:
     }
     bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
 
-    GameForm& Start(int stage) {
-        auto& guides = PlayerService::Instance().Data.FinishGuide;
-        if (guides.empty()) guides.resize(1);
-        guides[0] = true;
-        GameService::Instance().NotPlayAd = true;
-        GameService::Instance().InitStageGame(stage, false);
-        for (int i = 0; i < kLoadFrames && Board() == nullptr; ++i) App().Step();
-        if (Board() == nullptr) throw std::runtime_error("the play screen did not open");
-        App().StepFrames(12);
-        return *Board();
-    }
-    // Taps every difference; a board still settling after its start gets further rounds.
-    void Win() {
-        for (int round = 0; round < 50; ++round) {
-            GameForm& board = *Board();
-            for (int k = 0; k < board.PatchCount(); ++k)
-                App().Tap(board.Different(1, k)->ClickableWorldCenter());
-            if (GameService::Instance().CheckGameEnd() == GameState::Success) return;
-            App().StepFrames(10);
-        }
-        ADD_FAILURE() << "the stage could not be won";
-    }
     // Three taps on a picture away from the differences, each after the tap lock.
     void Lose() {
         GameForm& board = *Board();
@@ -197,7 +171,7 @@ protected:
 
 TEST_F(ResultFormsTest, AWinShowsTheCrownAndNextStartsTheFollowingStage) {
     Start(2);
-    Win();
+    WinBoard();
     auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
     EXPECT_EQ(TextAt(form, "Panel/LevelText"), "Level 2");
     // Every difference found in one combo: the colourful crown.
@@ -243,7 +217,7 @@ TEST_F(ResultFormsTest, TheWinInterstitialNeverLeavesTheFormWithoutButtons) {
         SCOPED_TRACE(c.name);
         PlayerService::Instance().Data.GameCount = 5;
         Start(3);
-        Win();
+        WinBoard();
         auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
         AdRequest* ad = LastAd("cp_002");
         ASSERT_NE(ad, nullptr);
@@ -301,7 +275,7 @@ TEST_F(ResultFormsTest, ALostStageIsRevivedByARewardedVideoAndThenWon) {
     EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
 
     App().StepSeconds(0.5f);
-    Win();
+    WinBoard();
     WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
     EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
 }
@@ -386,7 +360,7 @@ TEST_F(ResultFormsTest, AWatchedInterstitialFillsTheHintTrackThenTheStageIsRated
     service.AddIniIncentiveCount();
     const int tips = PlayerService::Instance().Data.TipsCount;
     Start(5);
-    Win();
+    WinBoard();
     auto& form = WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
     ASSERT_NE(LastAd("cp_002"), nullptr);
     LastAd("cp_002")->answer(CallBackStatus::CALL_SUCCESS);
