@@ -33,6 +33,8 @@ class BoardTestBase : public ::testing::Test {
 protected:
     // Enough frames for any load on a busy machine; a finished load ends the wait early.
     static constexpr int kLoadFrames = 20000;
+    // A form template is read from disk in a few frames.
+    static constexpr int kFormFrames = 600;
 
     // Boots into an empty screen with its data in a fresh folder named after `prefix` and
     // the test. Failures are reported through gtest assertions.
@@ -78,6 +80,22 @@ protected:
     bool InMain() const {
         return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
     }
+    template <typename T>
+    T* Get(UIFormId id) const {
+        return dynamic_cast<T*>(UIExtension::GetUIForm(id));
+    }
+    // Steps frames until the form is open, then past its fade-in; a form that never
+    // opens is thrown, so the test stops there.
+    template <typename T>
+    T& WaitFor(UIFormId id) {
+        for (int i = 0; i < kFormFrames && Get<T>(id) == nullptr; ++i) App().Step();
+        if (Get<T>(id) == nullptr)
+            throw std::runtime_error("form " + ToString(id) + " did not open");
+        App().StepSeconds(0.4f);
+        return *Get<T>(id);
+    }
+    bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
+
     GameForm* Board() const {
         return dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
     }

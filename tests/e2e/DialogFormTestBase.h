@@ -36,9 +36,6 @@ namespace game::testing {
 
 class DialogFormTestBase : public BoardTestBase {
 protected:
-    // A form template is read from disk in a few frames.
-    static constexpr int kFormFrames = 600;
-
     void SetUp() override {
         BootToEmptyBoard("pictavo-dialog-");
         if (HasFatalFailure()) return;
@@ -72,25 +69,12 @@ protected:
         std::filesystem::remove_all(m_Dir);
     }
 
-    template <typename T>
-    T* Get(UIFormId id) const {
-        return dynamic_cast<T*>(UIExtension::GetUIForm(id));
-    }
     // Opens a form and steps until it is open and past its fade-in.
     template <typename T>
     T& Open(UIFormId id, std::any userData = {}) {
         UIExtension::OpenUIForm(id, std::move(userData));
         return WaitFor<T>(id);
     }
-    template <typename T>
-    T& WaitFor(UIFormId id) {
-        for (int i = 0; i < kFormFrames && Get<T>(id) == nullptr; ++i) App().Step();
-        if (Get<T>(id) == nullptr)
-            throw std::runtime_error("form " + ToString(id) + " did not open");
-        App().StepSeconds(0.4f);
-        return *Get<T>(id);
-    }
-    bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
 
     // A press and release of the back key, then time for the fade-out.
     void PressBack() {

@@ -51,8 +51,6 @@ struct TourStop {
 class FormTourTest : public testing::BoardTestBase,
                      public ::testing::WithParamInterface<framework::Language> {
 protected:
-    static constexpr int kFormFrames = 600;
-
     void SetUp() override {
         BootToEmptyBoard("pictavo-tour-");
         if (HasFatalFailure()) return;

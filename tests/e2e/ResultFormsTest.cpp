@@ -56,9 +56,6 @@ struct AdRequest {
 // forms that end them through their buttons. Ads are answered by the test.
 class ResultFormsTest : public testing::BoardTestBase {
 protected:
-    // A form template is read from disk in a few frames.
-    static constexpr int kFormFrames = 600;
-
     void SetUp() override {
         BootToEmptyBoard("pictavo-result-");
         if (HasFatalFailure()) return;
@@ -80,21 +77,6 @@ protected:
         CommonFormFade::Reset();
         fs::remove_all(m_Dir);
     }
-
-    template <typename T>
-    T* Get(UIFormId id) const {
-        return dynamic_cast<T*>(UIExtension::GetUIForm(id));
-    }
-    // Steps frames until the form is open, then past its fade-in.
-    template <typename T>
-    T& WaitFor(UIFormId id) {
-        for (int i = 0; i < kFormFrames && Get<T>(id) == nullptr; ++i) App().Step();
-        if (Get<T>(id) == nullptr)
-            throw std::runtime_error("form " + ToString(id) + " did not open");
-        App().StepSeconds(0.4f);
-        return *Get<T>(id);
-    }
-    bool IsOpen(UIFormId id) const { return UIExtension::HasUIForm(id); }
 
     // Three taps on a picture away from the differences, each after the tap lock.
     void Lose() {

@@ -8,27 +8,15 @@
 #include "game/gameplay/MissBtn.h"
 #include "game/gameplay/TipsNode.h"
 #include "game/gameplay/WrongBtn.h"
+#include "game/ui/GameComponents.h"
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void RegisterPlain(const char* type) {
-    engine::ComponentFactory::Register(
-        type, [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
-            node.AddComponent<T>();
-            return fields.Finish();
-        });
-}
-
-}  // namespace
-
 void GameplayComponents::Register() {
-    RegisterPlain<DifferentBtn>("DifferentBtn");
-    RegisterPlain<MissBtn>("MissBtn");
-    RegisterPlain<WrongBtn>("WrongBtn");
-    RegisterPlain<TipsNode>("TipsNode");
+    GameComponents::RegisterPlain<DifferentBtn>("DifferentBtn");
+    GameComponents::RegisterPlain<MissBtn>("MissBtn");
+    GameComponents::RegisterPlain<WrongBtn>("WrongBtn");
+    GameComponents::RegisterPlain<TipsNode>("TipsNode");
     engine::ComponentFactory::Register(
         "GuideMask",
         [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {

@@ -1,30 +1,15 @@
 #include "game/home/HomeForms.h"
 
-#include "engine/ComponentFactory.h"
-#include "engine/Node.h"
-#include "engine/TemplateFields.h"
 #include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
+#include "game/ui/GameComponents.h"
 
 namespace game {
 
-namespace {
-
-template <typename T>
-void RegisterPlain(const char* type) {
-    engine::ComponentFactory::Register(
-        type, [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
-            node.AddComponent<T>();
-            return fields.Finish();
-        });
-}
-
-}  // namespace
-
 void HomeForms::Register() {
-    RegisterPlain<StageListItem>("StageListItem");
-    RegisterPlain<StageBtn>("StageBtn");
+    GameComponents::RegisterPlain<StageListItem>("StageListItem");
+    GameComponents::RegisterPlain<StageBtn>("StageBtn");
     HomeForm::Register();
 }
 

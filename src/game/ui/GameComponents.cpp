@@ -20,11 +20,7 @@ void GameComponents::Register() {
             node.AddComponent<UILocalization>(*key);
             return fields.Finish();
         });
-    engine::ComponentFactory::Register(
-        "LanguageNowReload", [](engine::Node& node, engine::TemplateFields& fields, engine::TemplateContext&) {
-            node.AddComponent<LanguageNowReload>();
-            return fields.Finish();
-        });
+    RegisterPlain<LanguageNowReload>("LanguageNowReload");
     GameplayComponents::Register();
     ScrollListComponents::Register();
 }
