@@ -89,6 +89,20 @@ TEST_F(AutoplayTest, AReturningPlayerStartsFromHomeWithTheFirstUnsolvedStage) {
     EXPECT_EQ(m_WonOnHome, (std::vector<int>{1, 2, 3, 4}));
 }
 
+// A second game in the same process on another data folder is a new player: it reads its
+// own record, not the one the first game left in memory.
+TEST_F(AutoplayTest, ASecondRunInTheProcessReadsItsOwnRecord) {
+    ASSERT_EQ(Play(0), 0);
+    const fs::path first = m_Dir;
+    m_Dir = first.string() + "-other";
+    fs::remove_all(m_Dir);
+    EXPECT_EQ(Play(0), 0);
+    EXPECT_EQ(m_WonOnHome, (std::vector<int>{1, 2}));
+    EXPECT_EQ(PlayerRecord()["StageList"].size(), 2u);
+    fs::remove_all(m_Dir);
+    m_Dir = first;
+}
+
 TEST_F(AutoplayTest, ThreeWrongTapsLoseTheStageAfterTheTapLockWithNoCrown) {
     EXPECT_EQ(Play(3), 1);
     // The tap lock of 0.6666667 s, plus the frame the tap is read in and the frame the

@@ -29,7 +29,13 @@ void GameStartup::Install() {
     // The order matters on a first start: the player record exists before the stage
     // service reads it.
     initializers.push_back([] { StatisticsService::Instance().InitDataNow(); });
-    initializers.push_back([] { (void)PlayerService::Instance(); });
+    initializers.push_back([] {
+        // Creating the service reads the record; a later run in this process reads it again.
+        static bool created = false;
+        if (created) PlayerService::Instance().InitDataNow();
+        (void)PlayerService::Instance();
+        created = true;
+    });
     initializers.push_back([] { GameService::Instance().InitDataNow(); });
     initializers.push_back([] { (void)TimeManager::Instance(); });
     ProcedurePreload::OnFinished() = [] { GameService::Instance().InitDataTable(); };

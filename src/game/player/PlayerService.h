@@ -22,7 +22,9 @@ public:
 
     void InitData() override;
     void DoDestroy() override {}
-    void InitDataNow() {}
+    // A later run in the same process (a restart) reads the record again, from the
+    // settings store of that run.
+    void InitDataNow() { Load(); }
     // Reads the record from the settings store (or makes a fresh one), sorts, upgrades,
     // recomputes the furthest-stage marks and saves.
     void Load();
