@@ -192,20 +192,19 @@ bool PlatformComponentBase::CheckAd(AdsType type, const std::string& placeId) {
     return Bridge().CheckAd(type, placeId);
 }
 
-void PlatformComponentBase::ShowAd(AdsType type, const std::string& placeId, AdCallBack callBack,
-                                   int px, int py) {
+bool PlatformComponentBase::TakeAdLock(AdsType type, const std::string& placeId,
+                                       AdCallBack callBack, const char* forcedUnlockFormat) {
+    // One full-screen ad at a time; a lock older than the unlock time is taken as stale.
     if (mIsShowingAd && IsLockable(type)) {
         const double elapsed = static_cast<double>(NowMillis() - mShowAdTime) / 1000.0;
         if (mShowAdTime != 0 && elapsed >= mUnlockShowTime) {
-            QKDebug::LogD(
-                "Ad has been locked! More than {0} seconds have passed, forcing unlock! Locked "
-                "duration: {1}",
-                QKString::ToText(mUnlockShowTime), QKString::ToText(elapsed));
+            QKDebug::LogD(forcedUnlockFormat, QKString::ToText(mUnlockShowTime),
+                          QKString::ToText(elapsed));
             mIsShowingAd = false;
         } else {
             QKDebug::LogD("Ad has been locked! Locked duration: {0}", QKString::ToText(elapsed));
             if (callBack) callBack(QKAdData(type, placeId, CallBackStatus::CALL_FALIED));
-            return;
+            return false;
         }
     }
     if (callBack) RegisterCallBack(AdKey(placeId), WrapAd(std::move(callBack)));
@@ -213,6 +212,15 @@ void PlatformComponentBase::ShowAd(AdsType type, const std::string& placeId, AdC
         mIsShowingAd = true;
         mShowAdTime = NowMillis();
     }
+    return true;
+}
+
+void PlatformComponentBase::ShowAd(AdsType type, const std::string& placeId, AdCallBack callBack,
+                                   int px, int py) {
+    if (!TakeAdLock(type, placeId, std::move(callBack),
+                    "Ad has been locked! More than {0} seconds have passed, forcing unlock! Locked "
+                    "duration: {1}"))
+        return;
     Bridge().ShowAd(type, placeId, px, py);
 }
 
@@ -302,25 +310,12 @@ void PlatformComponentBase::ShowConfigAd(AdParam::Handle adParam, AdCallBack cal
     if (!adParam) return;
     const auto type = static_cast<AdsType>(adParam->mType);
     const std::string placeId = adParam->mCpPlaceId;
-    if (mIsShowingAd && IsLockable(type)) {
-        const double elapsed = static_cast<double>(NowMillis() - mShowAdTime) / 1000.0;
-        if (mShowAdTime != 0 && elapsed >= mUnlockShowTime) {
-            QKDebug::LogD(
-                "Ad has been locked! More than {0}  seconds have passed, forcing unlock! Locked "
-                "duration: {1}",
-                QKString::ToText(mUnlockShowTime), QKString::ToText(elapsed));
-            mIsShowingAd = false;
-        } else {
-            QKDebug::LogD("Ad has been locked! Locked duration: {0}", QKString::ToText(elapsed));
-            if (callBack) callBack(QKAdData(type, placeId, CallBackStatus::CALL_FALIED));
-            return;
-        }
-    }
-    if (callBack) RegisterCallBack(AdKey(placeId), WrapAd(std::move(callBack)));
-    if (IsLockable(type)) {
-        mIsShowingAd = true;
-        mShowAdTime = NowMillis();
-    }
+    // This path's forced-unlock line has its own text: two blanks after the time.
+    if (!TakeAdLock(
+            type, placeId, std::move(callBack),
+            "Ad has been locked! More than {0}  seconds have passed, forcing unlock! Locked "
+            "duration: {1}"))
+        return;
     OnAdForwarded(*adParam);
     Bridge().ShowConfigAd(*adParam);
 }

@@ -294,6 +294,11 @@ protected:
     ModelCallBack TakeCallBack(const std::string& key);
     bool HasCallBack(const std::string& key) const { return mCallBacks.count(key) != 0; }
     static bool IsLockable(AdsType type);
+    // Takes the full-screen ad lock (clearing a stale one, logged with
+    // `forcedUnlockFormat`) and keeps the callback; false, with the callback told of the
+    // failure, while another ad holds it.
+    bool TakeAdLock(AdsType type, const std::string& placeId, AdCallBack callBack,
+                    const char* forcedUnlockFormat);
     // A pooled request with the kind and placement set.
     static AdParam::Handle MakeParam(AdsType type, const std::string& placeId);
     static AdParam::Handle MakeParam(const AdParamStruct& s);
