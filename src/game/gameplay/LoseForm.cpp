@@ -61,27 +61,14 @@ void LoseForm::OnOpen(const std::any& userData) {
 }
 
 void LoseForm::AdStep() {
-    const bool allowed = PlayerService::Instance().Data.GameCount >= 4 &&
-                         ResultForms::CheckConfigAd(AdsType::AT_Interstitial, Constant::AD::cp_002);
-    if (!allowed) {
+    const bool asked = RequestResultInterstitial(Constant::AD::cp_002, [this](bool watched) {
+        if (watched) {
+            ResultForms::OnEvent(117);
+            if (CountWatchedInterstitial()) UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
+        }
         After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
-        return;
-    }
-    engine::NodeRef alive = GetNode().Ref();
-    ResultForms::RequestAd(
-        AdsType::AT_Interstitial, Constant::AD::cp_002,
-        [this, alive](bool success) {
-            if (!alive || Leaving() || !Available()) return;
-            if (success) {
-                ResultForms::OnEvent(117);
-                GameService& s = Service();
-                s.AddIniIncentiveCount();
-                if (s.GetIniIncentiveCount() <= GameService::MaxIniIncentiveCount - 1)
-                    UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
-            }
-            After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
-        },
-        ResultForms::InterstitialTimeout);
+    });
+    if (!asked) After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
 }
 
 void LoseForm::ShowButtons() {

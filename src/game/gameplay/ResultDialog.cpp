@@ -8,6 +8,9 @@
 #include "engine/Node.h"
 #include "engine/NodeTweens.h"
 #include "engine/TweenManager.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/ResultForms.h"
+#include "game/player/PlayerService.h"
 #include "game/ui/CommonFormFade.h"
 
 namespace game {
@@ -67,6 +70,28 @@ void ResultDialog::CloseOnce() {
     if (m_Leaving || !m_Open) return;
     m_Leaving = true;
     Close(true);
+}
+
+bool ResultDialog::RequestResultInterstitial(const std::string& placement,
+                                             std::function<void(bool)> done) {
+    const bool due = PlayerService::Instance().Data.GameCount >= 4 &&
+                     ResultForms::CheckConfigAd(AdsType::AT_Interstitial, placement);
+    if (!due) return false;
+    engine::NodeRef alive = GetNode().Ref();
+    ResultForms::RequestAd(
+        AdsType::AT_Interstitial, placement,
+        [this, alive, done = std::move(done)](bool watched) {
+            if (!alive || Leaving() || !Available()) return;
+            done(watched);
+        },
+        ResultForms::InterstitialTimeout);
+    return true;
+}
+
+bool ResultDialog::CountWatchedInterstitial() {
+    GameService& service = GameService::Instance();
+    service.AddIniIncentiveCount();
+    return service.GetIniIncentiveCount() < GameService::MaxIniIncentiveCount;
 }
 
 }  // namespace game

@@ -42,6 +42,12 @@ protected:
     void After(float seconds, std::function<void()> fn);
     // Closes the dialog once; a later close request is ignored.
     void CloseOnce();
+    // From the fourth game a result may show an interstitial at `placement`: false when none
+    // is due; otherwise it is asked for and `done(watched)` runs once it has answered (or
+    // timed out), unless the dialog has closed or begun to leave by then.
+    bool RequestResultInterstitial(const std::string& placement, std::function<void(bool)> done);
+    // Counts a watched result interstitial; true while the hint track has room for it.
+    static bool CountWatchedInterstitial();
 
 private:
     engine::CanvasGroup* m_Panel = nullptr;

@@ -138,32 +138,21 @@ void StageSuccessForm::AdStep() {
         onClose = [] { UIExtension::OpenUIForm(UIFormId::TipsForm); };
         PlayerService::Instance().AddUnlockThemeTimes(1);
     }
-    const bool allowed = PlayerService::Instance().Data.GameCount > 3 &&
-                         ResultForms::CheckConfigAd(AdsType::AT_Interstitial, Constant::AD::cp_002);
-    if (!allowed) {
-        FollowUp();
-        After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
-        return;
-    }
-    engine::NodeRef alive = GetNode().Ref();
-    ResultForms::RequestAd(
-        AdsType::AT_Interstitial, Constant::AD::cp_002,
-        [this, alive](bool success) {
-            if (!alive || Leaving() || !Available()) return;
-            if (success) {
-                ResultForms::OnEvent(117);
-                GameService& s = Service();
-                s.AddIniIncentiveCount();
-                if (s.GetIniIncentiveCount() < GameService::MaxIniIncentiveCount)
-                    UIExtension::OpenUIForm(UIFormId::IntIncentiveForm, onClose);
-                else
-                    FollowUp();
-            } else {
+    const bool asked = RequestResultInterstitial(Constant::AD::cp_002, [this](bool watched) {
+        if (watched) {
+            ResultForms::OnEvent(117);
+            if (CountWatchedInterstitial())
+                UIExtension::OpenUIForm(UIFormId::IntIncentiveForm, onClose);
+            else
                 FollowUp();
-            }
-            After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
-        },
-        ResultForms::InterstitialTimeout);
+        } else {
+            FollowUp();
+        }
+        After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
+    });
+    if (asked) return;
+    FollowUp();
+    After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
 }
 
 void StageSuccessForm::FollowUp() {

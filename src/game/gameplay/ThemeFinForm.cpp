@@ -74,26 +74,12 @@ void ThemeFinForm::OnOpen(const std::any& userData) {
 }
 
 void ThemeFinForm::AdStep() {
-    const bool allowed = PlayerService::Instance().Data.GameCount >= 4 &&
-                         ResultForms::CheckConfigAd(AdsType::AT_Interstitial, Constant::AD::cp_005);
-    if (!allowed) {
-        After(ButtonsDelay, [this] { ShowButtons(); });
-        return;
-    }
-    engine::NodeRef alive = GetNode().Ref();
-    ResultForms::RequestAd(
-        AdsType::AT_Interstitial, Constant::AD::cp_005,
-        [this, alive](bool success) {
-            if (!alive || Leaving() || !Available()) return;
-            if (success) {
-                GameService& s = Service();
-                s.AddIniIncentiveCount();
-                if (s.GetIniIncentiveCount() <= GameService::MaxIniIncentiveCount - 1)
-                    UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
-            }
-            After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
-        },
-        ResultForms::InterstitialTimeout);
+    const bool asked = RequestResultInterstitial(Constant::AD::cp_005, [this](bool watched) {
+        if (watched && CountWatchedInterstitial())
+            UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
+        After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
+    });
+    if (!asked) After(ButtonsDelay, [this] { ShowButtons(); });
 }
 
 void ThemeFinForm::ShowButtons() {
