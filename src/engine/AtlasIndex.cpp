@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <unordered_set>
 
+#include "engine/JsonRead.h"
+
 namespace engine {
 namespace {
 
@@ -19,14 +21,23 @@ std::string SpriteLabel(std::size_t index, const std::string& name) {
     return label;
 }
 
-// Reads an array of `count` numbers; false when the value is not exactly that.
+// Reads an array of `count` numbers; false when the value is not exactly that or a number
+// does not fit a float.
 bool ReadNumbers(const Json& value, std::size_t count, float* out) {
     if (!value.is_array() || value.size() != count) return false;
+    std::string ignored;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) return false;
-        const double v = value[i].get<double>();
-        if (!std::isfinite(v)) return false;
-        out[i] = static_cast<float>(v);
+        if (!JsonRead::Number(value[i], out[i], ignored)) return false;
+    }
+    return true;
+}
+
+// Pixel coordinates and sizes stay within the largest page an index may declare.
+constexpr float kMaxPixel = 65536.0f;
+
+bool InPixelRange(const float* v, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::fabs(v[i]) > kMaxPixel) return false;
     }
     return true;
 }
@@ -44,10 +55,13 @@ bool IsPlainFileName(const std::string& name) {
 bool ReadPositiveInt(const Json& root, const char* key, int& out) {
     const auto it = root.find(key);
     if (it == root.end()) return true;
-    if (!it->is_number_integer() || it->get<long long>() <= 0 || it->get<long long>() > 65536) {
+    int value = 0;
+    std::string ignored;
+    if (!it->is_number_integer() || !JsonRead::Number(*it, value, ignored) || value <= 0 ||
+        value > 65536) {
         return false;
     }
-    out = static_cast<int>(it->get<long long>());
+    out = value;
     return true;
 }
 
@@ -73,12 +87,14 @@ std::string ReadEntry(const Json& item, std::size_t index, AtlasIndex::Entry& e)
     if (!IsWhole(r[0]) || !IsWhole(r[1]) || !IsWhole(r[2]) || !IsWhole(r[3])) {
         return label + " has a rect of fractional pixels";
     }
+    if (!InPixelRange(r, 4)) return label + " has a rect beyond 65536 pixels";
     if (r[2] <= 0 || r[3] <= 0) return label + " has an empty rect";
     e.rect = {r[0], r[1], r[2], r[3]};
 
     if (const auto border = item.find("border"); border != item.end()) {
         float b[4];
-        if (!ReadNumbers(*border, 4, b) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0) {
+        if (!ReadNumbers(*border, 4, b) || b[0] < 0 || b[1] < 0 || b[2] < 0 || b[3] < 0 ||
+            !InPixelRange(b, 4)) {
             return label + " has a border that is not four non-negative numbers";
         }
         if (b[0] + b[2] > e.rect.w || b[1] + b[3] > e.rect.h) {
@@ -87,10 +103,13 @@ std::string ReadEntry(const Json& item, std::size_t index, AtlasIndex::Entry& e)
         e.border = {b[0], b[1], b[2], b[3]};
     }
     if (const auto ppu = item.find("ppu"); ppu != item.end()) {
-        if (!ppu->is_number() || !(ppu->get<double>() > 0) || !std::isfinite(ppu->get<double>())) {
+        // A ppu so small that it becomes 0 as a float would divide sizes by zero.
+        float value = 0.0f;
+        std::string ignored;
+        if (!JsonRead::Number(*ppu, value, ignored) || !(value > 0.0f)) {
             return label + " has a ppu that is not a positive number";
         }
-        e.ppu = static_cast<float>(ppu->get<double>());
+        e.ppu = value;
     }
     if (const auto pivot = item.find("pivot"); pivot != item.end()) {
         float p[2];
@@ -99,8 +118,8 @@ std::string ReadEntry(const Json& item, std::size_t index, AtlasIndex::Entry& e)
     }
     if (const auto picture = item.find("picture"); picture != item.end()) {
         float p[4];
-        if (!ReadNumbers(*picture, 4, p)) {
-            return label + " has a picture rect that is not four numbers";
+        if (!ReadNumbers(*picture, 4, p) || !InPixelRange(p, 4)) {
+            return label + " has a picture rect that is not four numbers within 65536 pixels";
         }
         if (p[2] <= 0 || p[3] <= 0) return label + " has an empty picture rect";
         e.pictureRect = Rect{p[0], p[1], p[2], p[3]};
@@ -118,8 +137,9 @@ std::optional<AtlasIndex> AtlasIndex::Parse(std::string_view fileName, std::stri
         return std::nullopt;
     };
 
-    Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (root.is_discarded()) return fail("is not valid JSON");
+    Json root;
+    std::string parseError;
+    if (!JsonRead::Parse(json, root, parseError)) return fail("is not valid JSON: " + parseError);
     if (!root.is_object()) return fail("is not a JSON object");
 
     const auto format = root.find("format");
@@ -127,8 +147,11 @@ std::optional<AtlasIndex> AtlasIndex::Parse(std::string_view fileName, std::stri
         return fail(std::string("format is not \"") + kFormatName + "\"");
     }
     const auto version = root.find("version");
-    if (version == root.end() || !version->is_number_integer() || version->get<int>() < 1 ||
-        version->get<int>() > kMaxVersion) {
+    int versionNumber = 0;
+    std::string ignored;
+    if (version == root.end() || !version->is_number_integer() ||
+        !JsonRead::Number(*version, versionNumber, ignored) || versionNumber < 1 ||
+        versionNumber > kMaxVersion) {
         return fail("has an unsupported version");
     }
 

@@ -352,7 +352,13 @@ bool BuildParticleSystem(Node& node, TemplateFields& f, TemplateContext&) {
     if (auto v = f.Float("duration")) s.duration = *v;
     if (auto v = f.Bool("looping")) s.looping = *v;
     if (auto v = f.Float("rate")) s.rate = *v;
-    if (auto v = f.Int("maxParticles")) s.maxParticles = *v;
+    if (auto v = f.Int("maxParticles")) {
+        if (*v < 0 || *v > kMaxParticles) {
+            f.Fail("maxParticles",
+                   "expected 0.." + std::to_string(kMaxParticles) + ", got " + std::to_string(*v));
+        }
+        s.maxParticles = *v;
+    }
     if (auto v = f.Range("lifetime")) s.lifetime = *v;
     if (auto v = f.Range("speed")) s.speed = *v;
     if (auto v = f.Range("startSize")) s.startSize = *v;
@@ -373,10 +379,14 @@ bool BuildParticleSystem(Node& node, TemplateFields& f, TemplateContext&) {
             ParticleBurst burst;
             ok = b.is_array() && b.size() == 2 &&
                  TemplateValues::ReadFloat(b[0], burst.time, why) &&
-                 TemplateValues::ReadInt(b[1], burst.count, why);
+                 TemplateValues::ReadInt(b[1], burst.count, why) && burst.count >= 0 &&
+                 burst.count <= kMaxParticles;
             s.bursts.push_back(burst);
         }
-        if (!ok) f.Fail("bursts", "expected [[time, count], ...]");
+        if (!ok) {
+            f.Fail("bursts", "expected [[time, count], ...] with counts in 0.." +
+                                 std::to_string(kMaxParticles));
+        }
     }
     if (const auto* colors = f.Raw("colorOverLife")) {
         s.colorOverLife.clear();

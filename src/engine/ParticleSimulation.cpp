@@ -12,7 +12,7 @@ ParticleSimulation::ParticleSimulation(ParticleSettings settings) {
 
 void ParticleSimulation::SetSettings(ParticleSettings settings) {
     m_Settings = std::move(settings);
-    m_Settings.maxParticles = std::max(0, m_Settings.maxParticles);
+    m_Settings.maxParticles = std::clamp(m_Settings.maxParticles, 0, kMaxParticles);
     m_Settings.duration = std::max(0.0001f, m_Settings.duration);
     m_RandomState = m_Settings.seed != 0 ? m_Settings.seed : 1;
     const auto max = static_cast<std::size_t>(m_Settings.maxParticles);
@@ -38,6 +38,8 @@ void ParticleSimulation::Clear() {
 }
 
 void ParticleSimulation::Emit(int count) {
+    // A full emitter emits nothing more: a huge count costs no time.
+    count = std::min(count, m_Settings.maxParticles - static_cast<int>(m_Particles.size()));
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -121,9 +123,10 @@ void ParticleSimulation::Update(float dt) {
         remaining = reachesEnd ? std::max(0.0f, remaining - left) : 0.0f;
         EmitDue(from, m_CycleTime);
         m_RateCarry += m_Settings.rate * step;
-        const int due = static_cast<int>(m_RateCarry);
-        m_RateCarry -= static_cast<float>(due);
-        Emit(due);
+        // Whole particles due; kept as a float until bounded, so a huge rate cannot overflow.
+        const float due = std::floor(m_RateCarry);
+        m_RateCarry -= due;
+        Emit(static_cast<int>(std::min(due, static_cast<float>(m_Settings.maxParticles))));
         if (!reachesEnd) break;
         if (!m_Settings.looping) {
             m_Playing = false;

@@ -16,6 +16,10 @@ struct ParticleBurst {
     int count = 0;
 };
 
+// Most live particles one emitter holds; a template asking for more is refused and a
+// setting above it is clamped, so a file can never make an emitter reserve gigabytes.
+inline constexpr int kMaxParticles = 10000;
+
 // The authored look of an emitter.
 struct ParticleSettings {
     float duration = 1.0f;  // length of one emission cycle

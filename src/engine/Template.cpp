@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/JsonRead.h"
 #include "engine/TemplateValues.h"
 
 namespace engine {
@@ -35,22 +36,6 @@ bool OneOf(const std::string& key, std::initializer_list<const char*> allowed) {
     return std::any_of(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; });
 }
 
-// "line 3, column 14" of a byte offset into the text.
-std::string LineColumn(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line = 1;
-    std::size_t column = 1;
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 std::string JoinPath(const std::string& parent, const std::string& name) {
     return parent.empty() ? name : parent + "/" + name;
 }
@@ -66,13 +51,8 @@ public:
     bool ParseFile(std::string_view text, const std::string& file, TemplateNode& root,
                    std::string* logic) {
         nlohmann::json doc;
-        try {
-            doc = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::parse_error& e) {
-            return Fail(file, "",
-                        LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                            ": JSON syntax error: " + ShortWhat(e.what()));
-        }
+        std::string parseError;
+        if (!JsonRead::Parse(text, doc, parseError)) return Fail(file, "", parseError);
         if (!doc.is_object()) return Fail(file, "", "expected a JSON object at the top");
         for (const auto& [key, value] : doc.items()) {
             if (!OneOf(key, {"format", "version", "logic", "root"})) {
@@ -109,13 +89,6 @@ public:
     }
 
 private:
-    static std::string ShortWhat(const char* what) {
-        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at ...".
-        std::string text = what;
-        const auto pos = text.find("] ");
-        return pos == std::string::npos ? text : text.substr(pos + 2);
-    }
-
     bool Fail(const std::string& file, const std::string& path, std::string message) {
         m_Error = {file, path, std::move(message)};
         return false;

@@ -1,9 +1,8 @@
 #include "engine/TemplateValues.h"
 
-#include <cmath>
-#include <limits>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonRead.h"
 
 namespace engine {
 
@@ -29,13 +28,7 @@ bool TemplateValues::ReadFloat(const nlohmann::json& j, float& out, std::string&
         error = "expected a number, got " + KindOf(j);
         return false;
     }
-    const double v = j.get<double>();
-    if (!std::isfinite(v)) {
-        error = "expected a finite number";
-        return false;
-    }
-    out = static_cast<float>(v);
-    return true;
+    return JsonRead::Number(j, out, error);
 }
 
 bool TemplateValues::ReadInt(const nlohmann::json& j, int& out, std::string& error) {
@@ -43,14 +36,7 @@ bool TemplateValues::ReadInt(const nlohmann::json& j, int& out, std::string& err
         error = "expected a whole number, got " + KindOf(j);
         return false;
     }
-    const double v = j.get<double>();
-    if (std::floor(v) != v || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max()) {
-        error = "expected a whole number";
-        return false;
-    }
-    out = static_cast<int>(v);
-    return true;
+    return JsonRead::Number(j, out, error);
 }
 
 bool TemplateValues::ReadBool(const nlohmann::json& j, bool& out, std::string& error) {

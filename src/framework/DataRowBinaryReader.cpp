@@ -1,6 +1,7 @@
 #include "framework/DataRowBinaryReader.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 #include "framework/DataRowParseError.h"
@@ -50,7 +51,13 @@ float DataRowBinaryReader::ReadFloat() {
     const std::uint32_t bits =
         static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-    return std::bit_cast<float>(bits);
+    const float value = std::bit_cast<float>(bits);
+    // The text form refuses NaN and infinities; the binary form of the same table must too.
+    if (!std::isfinite(value)) {
+        throw DataRowParseError("Float at byte " + std::to_string(m_Position - 4) +
+                                " is not a finite number.");
+    }
+    return value;
 }
 
 bool DataRowBinaryReader::ReadBool() {

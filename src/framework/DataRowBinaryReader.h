@@ -1,7 +1,8 @@
 #pragma once
 // Reads the values of one binary table row in order: 7-bit encoded ints, length-prefixed
-// UTF-8 strings, little-endian floats, one-byte bools. Reading past the end or a malformed
-// 7-bit int throws DataRowParseError.
+// UTF-8 strings, little-endian floats, one-byte bools. Reading past the end, a malformed
+// 7-bit int, a string length beyond the row or a float that is NaN or infinite throws
+// DataRowParseError; nothing is allocated for a length the row does not hold.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace framework {
 
@@ -35,13 +37,15 @@ std::string GZip::Compress(std::string_view data, int level) {
     return result == Z_STREAM_END ? out : std::string();
 }
 
-bool GZip::Decompress(std::string_view data, std::string& out, std::string* error,
-                      std::size_t maxOutput) {
-    out.clear();
-    if (data.empty()) {
-        SetError(error, "GZip data is empty.");
-        return false;
-    }
+namespace {
+
+// Inflates every gzip member of `data` in fixed chunks, handing each chunk to `sink`, and
+// stops as soon as the total would pass `maxOutput`: nothing is kept here, so a bomb
+// costs one chunk of memory. `total` is the number of bytes produced.
+template <typename Sink>
+bool Inflate(std::string_view data, std::size_t maxOutput, std::string* error, Sink&& sink,
+             std::size_t& total) {
+    total = 0;
     z_stream stream{};
     if (inflateInit2(&stream, kGzipWindowBits) != Z_OK) {
         SetError(error, "GZip decoder could not start.");
@@ -56,12 +60,13 @@ bool GZip::Decompress(std::string_view data, std::string& out, std::string* erro
         stream.avail_out = sizeof buffer;
         const int result = inflate(&stream, Z_NO_FLUSH);
         const std::size_t produced = sizeof buffer - stream.avail_out;
-        if (out.size() + produced > maxOutput) {
+        if (total + produced > maxOutput) {
             SetError(error, "GZip data expands beyond " + std::to_string(maxOutput) + " bytes.");
             ok = false;
             break;
         }
-        out.append(buffer, produced);
+        sink(buffer, produced, total);
+        total += produced;
         if (result == Z_STREAM_END) {
             if (stream.avail_in == 0) break;
             // Another member follows (concatenated gzip files decode as one).
@@ -83,8 +88,44 @@ bool GZip::Decompress(std::string_view data, std::string& out, std::string* erro
         break;
     }
     inflateEnd(&stream);
-    if (!ok) out.clear();
     return ok;
+}
+
+}  // namespace
+
+bool GZip::Decompress(std::string_view data, std::string& out, std::string* error,
+                      std::size_t maxOutput) {
+    out.clear();
+    if (data.empty()) {
+        SetError(error, "GZip data is empty.");
+        return false;
+    }
+    if (data.size() > std::numeric_limits<uInt>::max()) {
+        SetError(error, "GZip data is larger than 4 GiB.");
+        return false;
+    }
+    // Two passes: the first only measures (and refuses an output past the cap before
+    // anything is allocated), the second fills a string of exactly that size. The output
+    // never grows by doubling past the cap, and memory stays at the real size.
+    std::size_t total = 0;
+    if (!Inflate(
+            data, maxOutput, error, [](const char*, std::size_t, std::size_t) {}, total)) {
+        return false;
+    }
+    std::string filled(total, '\0');
+    std::size_t written = 0;
+    const bool ok = Inflate(
+        data, total, error,
+        [&filled](const char* chunk, std::size_t size, std::size_t at) {
+            std::memcpy(filled.data() + at, chunk, size);
+        },
+        written);
+    if (!ok || written != total) {
+        SetError(error, "GZip data decoded differently the second time.");
+        return false;
+    }
+    out = std::move(filled);
+    return true;
 }
 
 }  // namespace framework

@@ -39,7 +39,9 @@ bool ProcedureOwner::Add(std::unique_ptr<ProcedureBase> procedure) {
         engine::Log::Error("Procedure is invalid.");
         return false;
     }
-    const std::type_index type = typeid(*procedure);
+    // Through a reference: clang warns when typeid evaluates an expression with a side effect.
+    const ProcedureBase& instance = *procedure;
+    const std::type_index type = typeid(instance);
     if (Find(type) != nullptr) {
         engine::Log::Error(std::string("Procedure '") + NameOf(type) + "' is already added.");
         return false;

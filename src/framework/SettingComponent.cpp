@@ -329,19 +329,22 @@ bool SettingComponent::TryLoadFile(const fs::path& file, Json& values, std::stri
         return false;
     }
     Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // The library's message quotes the file's text; the log gets the position only.
-        reason = "is not valid JSON (parse error at byte " + std::to_string(e.byte) + ")";
+    std::string parseError;
+    // The reader's message gives the position only, never the file's text.
+    if (!engine::JsonRead::Parse(text, doc, parseError)) {
+        reason = "is not valid JSON (" + parseError + ")";
         return false;
     }
-    if (!doc.is_object() || doc.value("format", std::string()) != kFormat) {
+    const auto format = doc.is_object() ? doc.find("format") : doc.end();
+    if (!doc.is_object() || format == doc.end() || *format != kFormat) {
         reason = "is not a settings file";
         return false;
     }
     const auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer() || version->get<int>() > kVersion) {
+    int versionNumber = 0;
+    std::string ignored;
+    if (version == doc.end() || !version->is_number_integer() ||
+        !engine::JsonRead::Number(*version, versionNumber, ignored) || versionNumber > kVersion) {
         reason = "has an unknown version";
         return false;
     }
@@ -549,13 +552,14 @@ void SettingComponent::SetBool(std::string_view name, bool value) {
 int SettingComponent::GetInt(std::string_view name, int defaultValue) const {
     const Json* value = Find(name, "int");
     if (!value) return defaultValue;
-    const auto wide = value->get<std::int64_t>();
-    if (wide < INT32_MIN || wide > INT32_MAX) {
-        engine::Log::Warning("Setting '" + std::string(name) +
-                             "' is out of the int range; using the default.");
+    int out = 0;
+    std::string why;
+    if (!engine::JsonRead::Number(*value, out, why)) {
+        engine::Log::Warning("Setting '" + std::string(name) + "' is out of the int range (" + why +
+                             "); using the default.");
         return defaultValue;
     }
-    return static_cast<int>(wide);
+    return out;
 }
 
 void SettingComponent::SetInt(std::string_view name, int value) {
@@ -564,7 +568,15 @@ void SettingComponent::SetInt(std::string_view name, int value) {
 
 float SettingComponent::GetFloat(std::string_view name, float defaultValue) const {
     const Json* value = Find(name, "float");
-    return value ? static_cast<float>(value->get<double>()) : defaultValue;
+    if (!value) return defaultValue;
+    float out = 0.0f;
+    std::string why;
+    if (!engine::JsonRead::Number(*value, out, why)) {
+        engine::Log::Warning("Setting '" + std::string(name) + "' is out of the float range (" +
+                             why + "); using the default.");
+        return defaultValue;
+    }
+    return out;
 }
 
 void SettingComponent::SetFloat(std::string_view name, float value) {

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "framework/FrameworkComponent.h"
 
@@ -97,10 +98,11 @@ public:
         if (!HasSetting(name)) return std::nullopt;
         const std::string text = GetString(name);
         try {
+            // The stored text is read with the same limits as the file around it.
             if constexpr (requires(const nlohmann::ordered_json& j) { j.template get<T>(); }) {
-                return nlohmann::ordered_json::parse(text).get<T>();
+                return engine::JsonRead::ParseOrThrow<nlohmann::ordered_json>(text).get<T>();
             } else {
-                return nlohmann::json::parse(text).get<T>();
+                return engine::JsonRead::ParseOrThrow<nlohmann::json>(text).get<T>();
             }
         } catch (const std::exception& e) {
             engine::Log::Warning("Setting '" + std::string(name) +

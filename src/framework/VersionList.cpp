@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
 #include "framework/FileHash.h"
 #include "framework/ResourcePath.h"
 
@@ -41,11 +42,12 @@ std::optional<VersionList::File> ParseFile(const Json& entry, std::size_t index,
     }
     file.group = group->get<std::string>();
     const auto length = entry.find("length");
-    if (length == entry.end() || !length->is_number_integer() || length->get<std::int64_t>() < 0) {
+    std::string why;
+    if (length == entry.end() || !length->is_number_integer() ||
+        !engine::JsonRead::Number(*length, file.length, why) || file.length < 0) {
         error = FileError(source, index, "('" + file.name + "') has no valid length");
         return std::nullopt;
     }
-    file.length = length->get<std::int64_t>();
     const auto hash = entry.find("hash");
     const auto value = (hash != entry.end() && hash->is_string())
                            ? FileHash::FromHex(hash->get<std::string>())
@@ -67,25 +69,37 @@ VersionList::VersionList(int internalResourceVersion, std::vector<File> files)
 
 std::optional<VersionList> VersionList::Parse(std::string_view json, std::string_view sourceName,
                                               std::string& error) {
-    const Json doc = Json::parse(json, nullptr, false);
+    Json doc;
+    std::string parseError;
     const std::string source(sourceName);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!engine::JsonRead::Parse(json, doc, parseError)) {
+        error = source + ": not a JSON object (" + parseError + ")";
+        return std::nullopt;
+    }
+    if (!doc.is_object()) {
         error = source + ": not a JSON object";
         return std::nullopt;
     }
-    if (doc.value("format", std::string()) != kFormat) {
+    const auto format = doc.find("format");
+    if (format == doc.end() || !format->is_string() ||
+        format->get_ref<const std::string&>() != kFormat) {
         error = source + ": not a version list (format is not \"" + std::string(kFormat) + "\")";
         return std::nullopt;
     }
     const auto version = doc.find("version");
+    int versionNumber = 0;
+    int resourceVersion = 0;
+    std::string why;
     if (version == doc.end() || !version->is_number_integer() ||
-        version->get<int>() != kFormatVersion) {
+        !engine::JsonRead::Number(*version, versionNumber, why) ||
+        versionNumber != kFormatVersion) {
         error = source + ": unsupported version list version";
         return std::nullopt;
     }
     const auto resVersion = doc.find("internalResourceVersion");
-    if (resVersion == doc.end() || !resVersion->is_number_integer()) {
-        error = source + ": no internalResourceVersion";
+    if (resVersion == doc.end() || !resVersion->is_number_integer() ||
+        !engine::JsonRead::Number(*resVersion, resourceVersion, why)) {
+        error = source + ": no internalResourceVersion" + (why.empty() ? "" : " (" + why + ")");
         return std::nullopt;
     }
     const auto files = doc.find("files");
@@ -105,7 +119,7 @@ std::optional<VersionList> VersionList::Parse(std::string_view json, std::string
         }
         parsed.push_back(std::move(*file));
     }
-    return VersionList(resVersion->get<int>(), std::move(parsed));
+    return VersionList(resourceVersion, std::move(parsed));
 }
 
 std::string VersionList::ToJson() const {

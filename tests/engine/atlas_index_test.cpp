@@ -19,6 +19,12 @@ std::string Wrap(const std::string& sprites, const std::string& head = "") {
            head + R"(, "sprites": [)" + sprites + "]}";
 }
 
+// An index without a declared page size: its rectangles are checked only when loaded.
+std::string Loose(const std::string& sprites) {
+    return R"({"format": "pictavo-atlas", "version": 1, "page": "p.png", "sprites": [)" + sprites +
+           "]}";
+}
+
 TEST(AtlasIndex, ReadsSpritesWithDefaultsAndOptionalFields) {
     std::string error;
     auto index = AtlasIndex::Parse(kFile, Wrap(R"(
@@ -65,7 +71,9 @@ TEST(AtlasIndex, RefusesMalformedIndexesNamingFileAndReason) {
         {R"({"format": "pictavo-atlas", "version": 1, "page": "../../etc/x.png", "sprites": []})",
          "is not a file name beside the index"},
         {R"({"format": "pictavo-atlas", "version": 1, "page": "p.png"})", "has no sprites list"},
-        {Wrap("", R"(, "width": -3)"), "page size"},
+        {R"({"format": "pictavo-atlas", "version": 1, "page": "p.png", "width": -3,
+             "sprites": []})",
+         "page size"},
         {Wrap(ok + R"(, {"name": "b"})"), "sprite 1 'b' has no rect"},
         {Wrap(R"({"rect": [0, 0, 4, 4]})"), "sprite 0 has no name"},
         {Wrap(R"({"name": "a", "rect": [0, 0, 4]})"), "sprite 0 'a' has a rect that is not four"},
@@ -83,6 +91,21 @@ TEST(AtlasIndex, RefusesMalformedIndexesNamingFileAndReason) {
          "ppu that is not a positive number"},
         {Wrap(R"({"name": "a", "rect": [0, 0, 10, 10], "picture": [1, 2, 0, 3]})"),
          "empty picture rect"},
+        // Numbers a float cannot hold are refused, not narrowed to inf or 0.
+        {Loose(R"({"name": "a", "rect": [0, 0, 1e113, 4]})"), "rect that is not four numbers"},
+        {Loose(R"({"name": "a", "rect": [0, 0, 70000, 4]})"), "rect beyond 65536 pixels"},
+        {Loose(R"({"name": "a", "rect": [0, 0, 4, 4], "ppu": 1e-300})"),
+         "ppu that is not a positive number"},
+        {Loose(R"({"name": "a", "rect": [0, 0, 4, 4], "pivot": [1e300, 0]})"),
+         "pivot that is not two numbers"},
+        {Loose(R"({"name": "a", "rect": [0, 0, 4, 4], "picture": [0, 0, 1e39, 1]})"),
+         "picture rect that is not four numbers"},
+        {R"({"format": "pictavo-atlas", "version": 4294967297, "page": "p.png", "sprites": []})",
+         "unsupported version"},
+        {R"({"format": "pictavo-atlas", "version": 1, "page": "p.png", "page": "../x.png",
+             "sprites": []})",
+         "\"page\" appears twice"},
+        {Loose(std::string(200, '[') + std::string(200, ']')), "nesting deeper than 128"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -115,6 +115,15 @@ TEST_F(TemplateInstantiate, ErrorsNameFileNodeAndProblemAndBuildNothing) {
          "trigger \"Win\" names no clip"},
         {R"({"name": "F", "components": [{"type": "ParticleSystem", "lifetime": [2, 1]}]})",
          "ParticleSystem.lifetime: expected min <= max"},
+        // Sizes from a file are bounded before anything is reserved for them.
+        {R"({"name": "F", "components": [{"type": "ParticleSystem", "maxParticles": 2147483647}]})",
+         "ParticleSystem.maxParticles: expected 0..10000, got 2147483647"},
+        {R"({"name": "F", "components": [{"type": "ParticleSystem", "bursts": [[0, 2147483647]]}]})",
+         "ParticleSystem.bursts: expected [[time, count], ...] with counts in 0..10000"},
+        {R"({"name": "F", "components": [{"type": "ParticleSystem", "maxParticles": 4294967297}]})",
+         "ParticleSystem.maxParticles: 4294967297 does not fit a 32-bit whole number"},
+        {R"({"name": "F", "components": [{"type": "Text", "fontSize": 1e300}]})",
+         "Text.fontSize: 1e+300 does not fit"},
     };
     engine::LogCapture captured(engine::LogLevel::Error);
     for (const auto& c : cases) {

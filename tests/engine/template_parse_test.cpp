@@ -27,6 +27,15 @@ std::string Wrap(const std::string& root) {
     return R"({"format": "pictavo-template", "version": 1, "root": )" + root + "}";
 }
 
+// A node with `depth` children nested inside each other.
+std::string DeepChildren(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    text += R"({"name": "Leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
 TEST(TemplateParse, RectPresetsAndOffsets) {
     TemplateError error;
     const auto t = Template::Parse(Wrap(R"({"name": "Root", "children": [
@@ -102,6 +111,16 @@ TEST(TemplateParse, ErrorsNameFileNodeAndProblem) {
               "overrides": {"Nope": {"active": true}}}]})"),
          "Broken.prefab: node 'B': rect.size"},
         {Wrap(R"({"name": "a/b"})"), "must not contain '/'"},
+        // Numbers beyond double range, repeated keys and deep nesting are refused by the
+        // reader itself, with a message instead of an exception or a stack overflow.
+        {Wrap(R"({"name": "Root", "rect": {"rotation": 1e400}})"), "f.prefab: number overflow"},
+        {Wrap(R"({"name": "Root", "rect": {"size": [1e300, 1]}})"), "rect.size: expected [x, y]"},
+        {Wrap(R"({"name": "Root", "name": "Other"})"),
+         "f.prefab: the key \"name\" appears twice in one object"},
+        {Wrap(DeepChildren(9000)), "f.prefab: nesting deeper than 128 levels"},
+        {Wrap(R"({"name": "Root", "components": [{"type": "Text", "x": )" +
+              std::string(87000, '[') + std::string(87000, ']') + "}]}"),
+         "f.prefab: nesting deeper than 128 levels"},
     };
     for (const auto& c : cases) {
         TemplateError error;

@@ -52,4 +52,20 @@ TEST(GZipTest, RefusesBadInput) {
     EXPECT_NE(error.find("expands beyond"), std::string::npos);
 }
 
+TEST(GZipTest, ABombIsRefusedWithoutTheOutputEverGrowingPastTheCap) {
+    // 4 MiB of one byte pack into a few KB; the cap is 3 MiB.
+    constexpr std::size_t kCap = 3u << 20;
+    const std::string bomb = GZip::Compress(std::string(4u << 20, 'z'), 9);
+    std::string out;
+    std::string error;
+    EXPECT_FALSE(GZip::Decompress(bomb, out, &error, kCap));
+    EXPECT_NE(error.find("expands beyond 3145728 bytes"), std::string::npos) << error;
+    EXPECT_LE(out.capacity(), kCap);
+    // Output just under the cap is held in exactly its own size.
+    const std::string fits = GZip::Compress(std::string(kCap - 1, 'y'), 9);
+    ASSERT_TRUE(GZip::Decompress(fits, out, &error, kCap)) << error;
+    EXPECT_EQ(out.size(), kCap - 1);
+    EXPECT_LE(out.capacity(), kCap);
+}
+
 }  // namespace

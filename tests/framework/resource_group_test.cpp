@@ -72,6 +72,17 @@ TEST(VersionListFormat, RoundTripsAndRefusesBadLists) {
          "no valid length"},
         {ListJson(R"({"name":"A/x.txt","group":"G","length":1,"hash":"xyz"})"), "no valid hash"},
         {ListJson(R"({"group":"G","length":1,"hash":"0000abcd"})"), "file 0 has no name"},
+        // A repeated key would let an unchecked second name pass the path check.
+        {ListJson(R"({"name":"../x","name":"A/ok.txt","group":"G","length":1,"hash":"0000abcd"})"),
+         "the key \"name\" appears twice"},
+        {ListJson(
+             R"({"name":"A/x.txt","group":"G","length":18446744073709551615,"hash":"0000abcd"})"),
+         "no valid length"},
+        {R"({"format":"pictavo-version-list","version":4294967297,"internalResourceVersion":1,"files":[]})",
+         "unsupported version list version"},
+        {R"({"format":"pictavo-version-list","version":1,"internalResourceVersion":4294967297,"files":[]})",
+         "no internalResourceVersion (4294967297 does not fit"},
+        {R"({"format":7,"version":1,"internalResourceVersion":1,"files":[]})", "format"},
     };
     for (const auto& c : bad) {
         error.clear();

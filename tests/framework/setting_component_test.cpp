@@ -118,10 +118,20 @@ TEST_F(SettingComponentTest, TornOrCorruptFileIsKeptAsideAndTheLastGoodCopyLoads
     };
     std::string flipped = good;
     flipped[flipped.find("\"Count\":2") + 8] = '7';  // valid JSON, wrong checksum
-    const std::vector<Case> cases = {{"torn", good.substr(0, good.size() / 2)},
-                                     {"empty", ""},
-                                     {"flipped", flipped},
-                                     {"garbage", "\x01\x02 not json"}};
+    // Files without a checksum, as an older build or a hand edit leaves them.
+    auto unsigned_ = [](const std::string& values, const std::string& head = "\"version\":1") {
+        return "{\"format\":\"pictavo-settings\"," + head + ",\"values\":" + values + "}";
+    };
+    const std::vector<Case> cases = {
+        {"torn", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"flipped", flipped},
+        {"garbage", "\x01\x02 not json"},
+        {"beyond double", unsigned_("{\"Count\":1e400}")},
+        {"deep", unsigned_("{\"Deep\":" + std::string(65000, '[') + std::string(65000, ']') + "}")},
+        {"repeated key", unsigned_("{\"Count\":1,\"Count\":5}")},
+        {"wrapped version", unsigned_("{\"Count\":5}", "\"version\":4294967297")},
+        {"format of another type", "{\"format\":5,\"version\":1,\"values\":{}}"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::copy_file(folder / "settings.json.bak", folder / "keep.bak",
@@ -142,6 +152,21 @@ TEST_F(SettingComponentTest, TornOrCorruptFileIsKeptAsideAndTheLastGoodCopyLoads
                       fs::copy_options::overwrite_existing);
     }
     EXPECT_EQ(Aside().size(), cases.size());
+}
+
+TEST_F(SettingComponentTest, NumbersOutOfTheTypesRangeAnswerTheDefault) {
+    fs::create_directories(folder);
+    Write(File(), R"({"format":"pictavo-settings","version":1,"values":{
+        "Max":18446744073709551615,"Wrap":4294967297,"Huge":1e300,"Ok":7,"Half":0.5}})");
+    engine::LogCapture log;
+    SettingComponent store(folder);
+    EXPECT_EQ(store.GetInt("Max", 3), 3);
+    EXPECT_EQ(store.GetInt("Wrap", 3), 3);
+    EXPECT_TRUE(log.Contains("Setting 'Wrap' is out of the int range"));
+    EXPECT_EQ(store.GetFloat("Huge", 2.0f), 2.0f);
+    EXPECT_TRUE(log.Contains("Setting 'Huge' is out of the float range"));
+    EXPECT_EQ(store.GetInt("Ok"), 7);
+    EXPECT_EQ(store.GetFloat("Half"), 0.5f);
 }
 
 TEST_F(SettingComponentTest, NoGoodCopyLeavesMemoryAloneAndMissingMainUsesBackup) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,50 @@ TEST(DataRows, BinaryRowReadsTheSameColumns) {
     const std::vector<std::uint8_t> truncated(bytes.begin(), bytes.end() - 3);
     QKUIFormInfo cut;
     EXPECT_ANY_THROW(cut.ParseDataRow(std::span<const std::uint8_t>(truncated), {}));
+}
+
+TEST(DataRows, BinaryRowRefusesWhatItsTextFormRefuses) {
+    // A sound row: id, asset, volume, type, priority, loop; `extra` bytes after the columns.
+    auto row = [](float volume, std::size_t extra, std::int32_t nameLength = -1) {
+        framework::DataRowBinaryWriter writer;
+        writer.Write7BitEncodedInt(7);
+        if (nameLength >= 0) {
+            writer.Write7BitEncodedInt(nameLength);  // a length the row does not hold
+        } else {
+            writer.WriteString("Click");
+        }
+        writer.WriteFloat(volume);
+        writer.Write7BitEncodedInt(2);
+        writer.Write7BitEncodedInt(0);
+        writer.WriteBool(false);
+        for (std::size_t i = 0; i < extra; ++i) writer.WriteByte(0);
+        return writer.Bytes();
+    };
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {row(0.5f, 0), nullptr},
+        {row(std::numeric_limits<float>::quiet_NaN(), 0), "is not a finite number"},
+        {row(std::numeric_limits<float>::infinity(), 0), "is not a finite number"},
+        {row(0.5f, 2), "2 bytes are left over after the last column"},
+        {row(0.5f, 0, 0x7FFFFFFF), "Unexpected end of row data"},
+    };
+    for (const Case& c : cases) {
+        QKSoundInfo sound;
+        if (c.error == nullptr) {
+            EXPECT_TRUE(sound.ParseDataRow(std::span<const std::uint8_t>(c.bytes), {}));
+            EXPECT_EQ(sound.Volume, 0.5f);
+            continue;
+        }
+        try {
+            sound.ParseDataRow(std::span<const std::uint8_t>(c.bytes), {});
+            ADD_FAILURE() << "accepted: " << c.error;
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(AssetUtilityPaths, BuildsEveryKindOfPath) {

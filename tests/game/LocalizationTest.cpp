@@ -69,6 +69,16 @@ TEST_F(LocalizationFixture, ReadsOnlyTheCurrentLanguageAndRefusesDuplicates) {
     EXPECT_TRUE(log.Contains("Can not add raw string with key 'A' which may be invalid or duplicate."));
     EXPECT_FALSE(m_Localization->ParseData("[{\"Language\": \"English\", "));
     EXPECT_TRUE(log.Contains("Can not parse dictionary data with exception"));
+    // A key repeated inside one language's object fails too, instead of the last one winning.
+    m_Localization->RemoveAllRawStrings();
+    EXPECT_FALSE(m_Localization->ParseData(R"([{"Language":"English","B":"1","B":"2"}])"));
+    EXPECT_TRUE(log.Contains("the key \"B\" appears twice in one object"));
+    // A value nested too deep to be dumped is refused while reading.
+    EXPECT_FALSE(m_Localization->ParseData(R"([{"Language":"English","C":)" +
+                                           std::string(65000, '[') + std::string(65000, ']') +
+                                           "}]"));
+    EXPECT_TRUE(log.Contains("nesting deeper than 128 levels"));
+    EXPECT_FALSE(m_Localization->HasRawString("C"));
 }
 
 TEST_F(LocalizationFixture, StartLanguageFollowsTheStoredChoiceAndTheCulture) {

@@ -110,6 +110,20 @@ TEST_F(PlayerDataTest, OlderLayoutsAreUpgradedOnce) {
     EXPECT_EQ(Data().ThemeUnlockTims, 2);
 }
 
+TEST_F(PlayerDataTest, UpgradeAtTheIntLimitsClampsInsteadOfOverflowing) {
+    // A stored furthest stage of 2147483647 and unlock chances already near the limit.
+    Json old = Json::parse(R"({"VersionCode":9,"IsFixTipsCount":true,"ThemeUnlockTims":2147483000,
+        "StageList":[],"ThemeUserList":[],"CheckUpdateList":[]})");
+    old["StageList"].push_back(Json(StageUserData{2147483647, 3, false, 1, false, false}));
+    engine::LogCapture log(engine::LogLevel::Warning);
+    LoadStored(old.dump());
+    EXPECT_EQ(Data().ThemeUnlockTims, 2147483647);
+    EXPECT_GT(PlayerService::Instance().NextShowStageId, 0);
+    EXPECT_TRUE(log.Contains("unlock chances are at their limit"));
+    PlayerService::Instance().AddUnlockThemeTimes(5);
+    EXPECT_EQ(Data().ThemeUnlockTims, 2147483647);
+}
+
 TEST_F(PlayerDataTest, OldLikeFlagsAreImportedByStageNumberOnce) {
     for (int id : {1, 2, 40}) PlayerService::Instance().StartPlayStage(id);
     Settings().SetBool(GameService::HaveSyncLikeData, false);
@@ -134,10 +148,13 @@ TEST_F(PlayerDataTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) {
     ASSERT_TRUE(Settings().Save());  // … which becomes the backup of the torn one
 
     struct Case {
-        const char* text;
+        std::string text;
     };
-    for (const Case c : {Case{"{\"StageId\":3"}, Case{R"({"TipsCount":"five"})"},
-                         Case{R"({"StageList":[{"StageId":99999999999}]})"}}) {
+    const std::string deep = "{\"StageList\":[{\"StageId\":1,\"X\":" + std::string(65000, '[') +
+                             std::string(65000, ']') + "}]}";
+    for (const Case& c : {Case{"{\"StageId\":3"}, Case{R"({"TipsCount":"five"})"},
+                          Case{R"({"StageList":[{"StageId":99999999999}]})"},
+                          Case{R"({"TipsCount":1,"TipsCount":900})"}, Case{deep}}) {
         LoadStored(c.text);
         EXPECT_NE(PlayerService::Instance().GetStageUserData(7), nullptr) << c.text;
         EXPECT_EQ(Settings().GetString(PlayerDataStore::UnreadableKey), c.text);
@@ -146,7 +163,7 @@ TEST_F(PlayerDataTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) {
     for (const auto& entry : std::filesystem::directory_iterator(Dir())) {
         keptFiles += entry.path().filename().string().starts_with("PlayerData.unreadable-");
     }
-    EXPECT_EQ(keptFiles, 3);
+    EXPECT_EQ(keptFiles, 5);
 
     // With no good copy anywhere, a fresh record, and the bad text still kept.
     Settings().WaitForBackgroundSave();

@@ -352,5 +352,41 @@ TEST_F(ScrollListTest, TemplateErrorsNameTheProblem) {
     EXPECT_NE(built.error.find("ScrollRect"), std::string::npos) << built.error;
 }
 
+TEST_F(ScrollListTest, AnItemOutsideTheFormsFolderIsRefusedNotRead) {
+    // A good item template outside the folder of the form, and one inside that includes it.
+    fs::create_directories(m_Dir / "forms");
+    Write("Outside.prefab", {{"name", "Item"}});
+    const std::string outside = (m_Dir / "Outside.prefab").string();
+    std::ofstream(m_Dir / "forms" / "Sneaky.prefab")
+        << json{{"format", "pictavo-template"},
+                {"version", 1},
+                {"root",
+                 {{"name", "Item"},
+                  {"children", json::array({{{"include", "../Outside.prefab"}}})}}}}
+               .dump();
+    struct Case {
+        std::string item;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"../Outside.prefab", "item '../Outside.prefab': not a path inside the form's folder"},
+        {outside, "absolute paths are not allowed"},
+        {"Sneaky.prefab", "include \"../Outside.prefab\": no such template"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(m_Dir / "forms" / "List.prefab")
+            << json{{"format", "pictavo-template"},
+                    {"version", 1},
+                    {"root",
+                     {{"name", "List"},
+                      {"components", json::array({{{"type", "ScrollList"}, {"item", c.item}}})}}}}
+                   .dump();
+        auto built = engine::TemplateLoader::InstantiateFile(
+            (m_Dir / "forms" / "List.prefab").string(), *canvas);
+        EXPECT_FALSE(built) << c.item;
+        EXPECT_NE(built.error.find(c.error), std::string::npos) << built.error;
+    }
+}
+
 }  // namespace
 }  // namespace game

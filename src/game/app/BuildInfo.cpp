@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
+
 namespace game {
 namespace {
 
@@ -11,20 +13,19 @@ void Read(const nlohmann::json& j, const char* key, T& out) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) return;
     if constexpr (std::is_same_v<T, int>) {
-        // Whole numbers may arrive written as floating point.
-        if (it->is_number_float()) {
-            out = static_cast<int>(it->get<double>());
-            return;
-        }
+        // Whole numbers may arrive written as floating point ("3.0"); a fraction or a number
+        // beyond the int range fails the record instead of being cut down.
+        out = engine::JsonRead::NumberOrThrow<int>(*it, key);
+    } else {
+        out = it->get<T>();
     }
-    out = it->get<T>();
 }
 
 }  // namespace
 
 std::optional<BuildInfo> BuildInfo::Parse(std::string_view text) {
     try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = engine::JsonRead::ParseOrThrow(text);
         if (!j.is_object()) return std::nullopt;
         BuildInfo b;
         Read(j, "mGameVersion", b.mGameVersion);
@@ -48,7 +49,7 @@ std::optional<BuildInfo> BuildInfo::Parse(std::string_view text) {
 
 std::optional<VersionInfo> VersionInfo::Parse(std::string_view text) {
     try {
-        const auto j = nlohmann::json::parse(text);
+        const auto j = engine::JsonRead::ParseOrThrow(text);
         if (!j.is_object()) return std::nullopt;
         VersionInfo v;
         Read(j, "ForceGameUpdate", v.ForceGameUpdate);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "framework/LocalizationComponent.h"
 
@@ -10,7 +11,7 @@ namespace game {
 bool LocalizationJsonHelper::ParseData(framework::LocalizationComponent& localization,
                                        std::string_view dictionaryString, const std::any& /*userData*/) {
     try {
-        const auto root = nlohmann::ordered_json::parse(dictionaryString);
+        const auto root = engine::JsonRead::ParseOrThrow<nlohmann::ordered_json>(dictionaryString);
         if (root.is_null()) return true;
         const std::string name = framework::ToString(localization.GetLanguage());
         for (const auto& element : root) {

@@ -1,5 +1,7 @@
 #include "game/data/QKConfigComponent.h"
 
+#include "engine/JsonRead.h"
+
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -69,14 +71,21 @@ QKGroup ParseGroup(const std::string& key, const nlohmann::json& j) {
         case T::String: g.mStrValue = value.get<std::string>(); break;
         case T::Font: g.mFontValue = value.get<std::string>(); break;
         case T::Sprite: g.mSpriteValue = value.get<std::string>(); break;
-        case T::Int: g.mIntValue = value.get<int>(); break;
+        case T::Int:
+            g.mIntValue = engine::JsonRead::NumberOrThrow<int>(value, key);
+            break;
         case T::Bool: g.mBoolValue = value.get<bool>(); break;
-        case T::Float: g.mFloatValue = value.get<float>(); break;
+        case T::Float:
+            g.mFloatValue = engine::JsonRead::NumberOrThrow<float>(value, key);
+            break;
         case T::GamObject: g.mGameObjcet = value.get<std::string>(); break;
         case T::Vector3: {
-            const auto v = value.get<std::vector<float>>();
-            if (v.size() != 3) throw std::runtime_error("'" + key + "' needs three numbers");
-            g.mVec3Value = {v[0], v[1], v[2]};
+            if (!value.is_array() || value.size() != 3) {
+                throw std::runtime_error("'" + key + "' needs three numbers");
+            }
+            g.mVec3Value = {engine::JsonRead::NumberOrThrow<float>(value[0], key),
+                            engine::JsonRead::NumberOrThrow<float>(value[1], key),
+                            engine::JsonRead::NumberOrThrow<float>(value[2], key)};
             break;
         }
     }
@@ -97,20 +106,25 @@ void ReadGroups(const nlohmann::json& root, const char* member, std::unordered_m
 
 bool QKConfigComponent::LoadFromText(std::string_view text, std::string* error) {
     try {
-        const auto root = nlohmann::json::parse(text);
+        const auto root = engine::JsonRead::ParseOrThrow(text);
+        if (!root.is_object()) throw engine::JsonReadError("not a JSON object");
         QKConfigComponent loaded;
         loaded.m_ContentDir = m_ContentDir;
-        loaded.ChannelName = root.value("ChannelName", loaded.ChannelName);
-        loaded.LoadType = ParseLoadType(root.value("LoadType", std::string("OnlyTextInEditor")));
-        loaded.DataVersion = root.value("DataVersion", loaded.DataVersion);
-        loaded.CodeVersion = root.value("CodeVersion", loaded.CodeVersion);
-        loaded.VersionName = root.value("VersionName", loaded.VersionName);
-        loaded.GameId = root.value("GameId", loaded.GameId);
-        loaded.IsDebugTestUrl = root.value("IsDebugTestUrl", loaded.IsDebugTestUrl);
-        loaded.IsDebugDeviceID = root.value("IsDebugDeviceID", loaded.IsDebugDeviceID);
-        loaded.DebugDeviceUniqueID = root.value("DebugDeviceUniqueID", loaded.DebugDeviceUniqueID);
-        loaded.IsDebugOpenId = root.value("IsDebugOpenId", loaded.IsDebugOpenId);
-        loaded.DebugOpenId = root.value("DebugOpenId", loaded.DebugOpenId);
+        loaded.ChannelName = engine::JsonRead::Value(root, "ChannelName", loaded.ChannelName);
+        loaded.LoadType = ParseLoadType(
+            engine::JsonRead::Value(root, "LoadType", std::string("OnlyTextInEditor")));
+        loaded.DataVersion = engine::JsonRead::Value(root, "DataVersion", loaded.DataVersion);
+        loaded.CodeVersion = engine::JsonRead::Value(root, "CodeVersion", loaded.CodeVersion);
+        loaded.VersionName = engine::JsonRead::Value(root, "VersionName", loaded.VersionName);
+        loaded.GameId = engine::JsonRead::Value(root, "GameId", loaded.GameId);
+        loaded.IsDebugTestUrl =
+            engine::JsonRead::Value(root, "IsDebugTestUrl", loaded.IsDebugTestUrl);
+        loaded.IsDebugDeviceID =
+            engine::JsonRead::Value(root, "IsDebugDeviceID", loaded.IsDebugDeviceID);
+        loaded.DebugDeviceUniqueID =
+            engine::JsonRead::Value(root, "DebugDeviceUniqueID", loaded.DebugDeviceUniqueID);
+        loaded.IsDebugOpenId = engine::JsonRead::Value(root, "IsDebugOpenId", loaded.IsDebugOpenId);
+        loaded.DebugOpenId = engine::JsonRead::Value(root, "DebugOpenId", loaded.DebugOpenId);
         ReadStrings(root, "NetConfigs", loaded.netConfigs);
         ReadStrings(root, "AbTest", loaded.mAbTestDic);
         ReadStrings(root, "QrConfigs", loaded.mQrConfigs);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "framework/SettingComponent.h"
 #include "game/app/GameEntry.h"
@@ -40,7 +41,7 @@ QKDictionaryData& QKDictionaryData::Instance() {
     if (!setting.HasSetting(SettingKey)) return *slot;
     const std::string text = setting.GetString(SettingKey);
     try {
-        const auto json = nlohmann::ordered_json::parse(text);
+        const auto json = engine::JsonRead::ParseOrThrow<nlohmann::ordered_json>(text);
         slot->mList = json.at("mList").get<std::vector<QKDictionary>>();
         slot->IntDictionaryData();
     } catch (const std::exception& e) {

@@ -1,5 +1,7 @@
 #include "game/data/QKModelBase.h"
 
+#include "framework/DataRowParseError.h"
+
 namespace game {
 
 bool QKModelBase::ParseDataRow(std::string_view dataRowString, const std::any& /*userData*/) {
@@ -16,6 +18,12 @@ bool QKModelBase::ParseDataRow(std::span<const std::uint8_t> dataRowBytes, const
     m_Id = binary.Read7BitEncodedInt();
     ColumnReader reader(binary);
     ParseColumns(reader);
+    // A row's frame holds exactly its columns; bytes left over mean the table and the code
+    // disagree about the columns.
+    if (binary.Remaining() != 0) {
+        throw framework::DataRowParseError(std::to_string(binary.Remaining()) +
+                                           " bytes are left over after the last column.");
+    }
     GeneratePropertyArray();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "game/util/QKTimeUtils.h"
 
@@ -40,10 +41,11 @@ void AnalyticsLog::Write(const std::string& call, const std::string& name,
                          const std::string& params) {
     nlohmann::ordered_json fields;
     fields["name"] = name;
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(params, nullptr, false);
+    nlohmann::ordered_json parsed;
+    std::string refused;
     if (params.empty()) {
         fields["params"] = "";
-    } else if (parsed.is_discarded()) {
+    } else if (!engine::JsonRead::Parse(params, parsed, refused)) {
         fields["params"] = params;
     } else {
         fields["params"] = std::move(parsed);

@@ -1,6 +1,6 @@
 #include "game/platform/NativeJson.h"
 
-#include <limits>
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 
 #include "game/app/QKDebug.h"
@@ -9,10 +9,12 @@ namespace game {
 
 std::optional<nlohmann::json> NativeJson::ParseObject(std::string_view text,
                                                       std::string_view what) {
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        engine::Log::Warning(std::string(what) +
-                             " ignored, not a JSON object: " + std::string(text.substr(0, 200)));
+    nlohmann::json parsed;
+    std::string error;
+    if (!engine::JsonRead::Parse(text, parsed, error) || !parsed.is_object()) {
+        engine::Log::Warning(std::string(what) + " ignored, not a JSON object" +
+                             (error.empty() ? std::string() : " (" + error + ")") + ": " +
+                             std::string(text.substr(0, 200)));
         return std::nullopt;
     }
     return parsed;
@@ -42,14 +44,8 @@ bool NativeJson::Read(const nlohmann::json& object, const char* name, std::strin
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int32_t& field) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return true;
-    if (it->is_number_integer()) {
-        const auto value = it->get<std::int64_t>();
-        if (value >= std::numeric_limits<std::int32_t>::min() &&
-            value <= std::numeric_limits<std::int32_t>::max()) {
-            field = static_cast<std::int32_t>(value);
-            return true;
-        }
-    }
+    std::string ignored;
+    if (it->is_number_integer() && engine::JsonRead::Number(*it, field, ignored)) return true;
     Mismatch(name, *it);
     return false;
 }
@@ -57,10 +53,8 @@ bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int32
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int64_t& field) {
     const auto it = object.find(name);
     if (it == object.end() || it->is_null()) return true;
-    if (it->is_number_integer()) {
-        field = it->get<std::int64_t>();
-        return true;
-    }
+    std::string ignored;
+    if (it->is_number_integer() && engine::JsonRead::Number(*it, field, ignored)) return true;
     Mismatch(name, *it);
     return false;
 }

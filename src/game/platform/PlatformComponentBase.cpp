@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/App.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "engine/TimerManager.h"
 #include "framework/FrameworkCore.h"
@@ -909,9 +910,11 @@ void PlatformComponentBase::LoginData(const std::string& data) {
 void PlatformComponentBase::FireBaseRemoteConfigData(const std::string& dataStr) {
     if (!mConfigData) mConfigData.emplace();
     QKDebug::LogI("{0}-{1}", "RemoteConfig", dataStr);
-    const nlohmann::json parsed = nlohmann::json::parse(dataStr, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_array()) {
-        engine::Log::Warning("RemoteConfig ignored, not a JSON array");
+    nlohmann::json parsed;
+    std::string error;
+    if (!engine::JsonRead::Parse(dataStr, parsed, error) || !parsed.is_array()) {
+        engine::Log::Warning("RemoteConfig ignored, not a JSON array" +
+                             (error.empty() ? std::string() : " (" + error + ")"));
         return;
     }
     for (const auto& element : parsed) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/JsonRead.h"
 #include "framework/SettingComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/QKDebug.h"
@@ -25,7 +26,7 @@ std::vector<std::filesystem::path> CopyFiles(const framework::SettingComponent& 
 
 std::optional<PlayerData> PlayerDataStore::Parse(const std::string& text, std::string& reason) {
     try {
-        return nlohmann::ordered_json::parse(text).get<PlayerData>();
+        return engine::JsonRead::ParseOrThrow<nlohmann::ordered_json>(text).get<PlayerData>();
     } catch (const std::exception& e) {
         reason = e.what();
         return std::nullopt;
@@ -92,7 +93,7 @@ std::optional<PlayerData> PlayerDataStore::FromSettingsFile(const std::filesyste
     bytes << in.rdbuf();
     try {
         // The backup is a settings file: {"format":…, "values":{"PlayerData":"<text>", …}}.
-        const auto doc = nlohmann::json::parse(bytes.str());
+        const auto doc = engine::JsonRead::ParseOrThrow(bytes.str());
         const auto& values = doc.at("values");
         const auto it = values.find(Constant::Player::PlayerData);
         if (it == values.end() || !it->is_string()) return std::nullopt;

@@ -1,8 +1,11 @@
 #include "game/player/PlayerService.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <numeric>
 
+#include "engine/Log.h"
 #include "framework/FrameworkCore.h"
 #include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
@@ -195,6 +198,12 @@ void PlayerService::UpdateLastMaxStageId() {
     }
     const bool firstUncleared =
         !Data.StageList.empty() && LastShowStageId == 1 && Data.StageList.front().StarNum == 0;
+    if (!firstUncleared && LastShowStageId == std::numeric_limits<int>::max()) {
+        // Only a damaged record holds this id; the next stage stays the same one.
+        engine::Log::Warning("The player record's furthest stage id is at the int limit");
+        NextShowStageId = LastShowStageId;
+        return;
+    }
     NextShowStageId = firstUncleared ? LastShowStageId : LastShowStageId + 1;
 }
 
@@ -398,7 +407,13 @@ bool PlayerService::HasPlayeGetOneCrown() const {
 }
 
 void PlayerService::AddUnlockThemeTimes(int i) {
-    Data.ThemeUnlockTims += i;
+    if (i > 0 && Data.ThemeUnlockTims > std::numeric_limits<int>::max() - i) {
+        engine::Log::Warning("The theme unlock chances are at their limit; " + std::to_string(i) +
+                             " more are not counted");
+        Data.ThemeUnlockTims = std::numeric_limits<int>::max();
+    } else {
+        Data.ThemeUnlockTims += i;
+    }
     QKNotification::Push(this, Constant::Notification::EventId_Home,
                          Constant::Notification::Home_ShowThemeRedDot);
     HaveAddThemeUnlockTime = true;
@@ -414,7 +429,7 @@ bool PlayerService::UseUnlockThemeTimes() {
 }
 
 void PlayerService::AddThemeAdsTimes() {
-    Data.ThemeAdsTims += 1;
+    if (Data.ThemeAdsTims < std::numeric_limits<int>::max()) Data.ThemeAdsTims += 1;
     Save();
 }
 

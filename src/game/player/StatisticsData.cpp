@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
+
 namespace game {
 namespace {
 
@@ -11,7 +13,7 @@ void Get(const nlohmann::json& object, const char* name, T& field) {
     if (it == object.end() || it->is_null()) return;
     if (!it->is_number_integer())
         throw std::invalid_argument(std::string("member ") + name + " is not an integer");
-    field = it->get<T>();
+    field = engine::JsonRead::NumberOrThrow<T>(*it, std::string("member ") + name);
 }
 
 }  // namespace
@@ -36,9 +38,10 @@ std::string StatisticsData::ToJson() const {
 }
 
 std::optional<StatisticsData> StatisticsData::FromJson(std::string_view text, std::string* error) {
-    const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        if (error) *error = "not a JSON object";
+    nlohmann::json parsed;
+    std::string refused;
+    if (!engine::JsonRead::Parse(text, parsed, refused) || !parsed.is_object()) {
+        if (error) *error = refused.empty() ? "not a JSON object" : "not a JSON object: " + refused;
         return std::nullopt;
     }
     StatisticsData data;

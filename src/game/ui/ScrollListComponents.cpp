@@ -14,6 +14,7 @@
 #include "engine/TemplateFields.h"
 #include "framework/FrameworkCore.h"
 #include "framework/ResourceComponent.h"
+#include "framework/ResourcePath.h"
 #include "framework/TemplateAsset.h"
 #include "game/app/GameEntryBase.h"
 #include "game/ui/EventScrollRect.h"
@@ -49,19 +50,33 @@ engine::Template::IncludeResolver AssetResolver(const framework::ResourceCompone
     };
 }
 
-std::shared_ptr<const engine::Template> LoadFromResources(const std::string& itemPath,
-                                                          const std::string& fromFile,
-                                                          std::string& error) {
-    const framework::ResourceComponent* resources = Resources();
-    if (!resources) return nullptr;
+// Includes inside an item template read from a folder on disk stay inside that folder.
+engine::Template::IncludeResolver FolderResolver(std::filesystem::path root) {
+    return [root = std::move(root)](const std::string& includePath, const std::string& fromFile,
+                                    std::string& resolvedName) -> std::optional<std::string> {
+        const auto name = framework::TemplateAsset::IncludeAssetName(includePath, fromFile);
+        if (!name) return std::nullopt;
+        resolvedName = *name;
+        return ReadText(root / *name);
+    };
+}
+
+std::shared_ptr<const engine::Template> LoadFromResources(
+    const framework::ResourceComponent& resources, const std::string& itemPath,
+    const std::string& fromFile, std::string& error) {
     const auto name = framework::TemplateAsset::IncludeAssetName(itemPath, fromFile);
-    if (!name) return nullptr;
-    const auto file = resources->ResolveAsset(*name);
-    if (!file) return nullptr;
-    const auto text = ReadText(*file);
-    if (!text) return nullptr;
+    if (!name) {
+        error = "item '" + itemPath + "': not a path inside the resource tree";
+        return nullptr;
+    }
+    const auto file = resources.ResolveAsset(*name);
+    const auto text = file ? ReadText(*file) : std::nullopt;
+    if (!text) {
+        error = "item '" + itemPath + "': no such template in the resource tree";
+        return nullptr;
+    }
     engine::TemplateError parseError;
-    auto parsed = engine::Template::Parse(*text, *name, parseError, AssetResolver(*resources));
+    auto parsed = engine::Template::Parse(*text, *name, parseError, AssetResolver(resources));
     if (!parsed) error = parseError.ToString();
     return parsed;
 }
@@ -184,13 +199,24 @@ std::shared_ptr<const engine::Template> ScrollListComponents::LoadItemTemplate(
         error = "an item template path is empty";
         return nullptr;
     }
-    if (auto templ = LoadFromResources(itemPath, fromFile, error)) return templ;
-    if (!error.empty()) return nullptr;
-    const std::filesystem::path file =
-        (std::filesystem::path(fromFile).parent_path() / itemPath).lexically_normal();
-    engine::TemplateError loadError;
-    auto templ = engine::Template::Load(file.generic_string(), loadError);
-    if (!templ) error = "item '" + itemPath + "': " + loadError.ToString();
+    if (const framework::ResourceComponent* resources = Resources()) {
+        return LoadFromResources(*resources, itemPath, fromFile, error);
+    }
+    // A form read from a folder outside any resource tree (tools, tests): the item and
+    // everything it includes must lie inside that form's folder.
+    if (const auto why = framework::ResourcePath::Validate(itemPath)) {
+        error = "item '" + itemPath + "': not a path inside the form's folder (" + *why + ")";
+        return nullptr;
+    }
+    const std::filesystem::path root = std::filesystem::path(fromFile).parent_path();
+    const auto text = ReadText(root / itemPath);
+    if (!text) {
+        error = "item '" + itemPath + "': no such template beside '" + fromFile + "'";
+        return nullptr;
+    }
+    engine::TemplateError parseError;
+    auto templ = engine::Template::Parse(*text, itemPath, parseError, FolderResolver(root));
+    if (!templ) error = "item '" + itemPath + "': " + parseError.ToString();
     return templ;
 }
 
