@@ -16,12 +16,14 @@
 #include "game/app/GameEntry.h"
 #include "game/app/GameStartup.h"
 #include "game/app/LaunchScene.h"
+#include "game/app/ProcedureCheckVersion.h"
+#include "game/app/ProcedureUpdateResource.h"
 #include "game/app/Procedures.h"
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/DialogForms.h"
 #include "game/home/HomeForms.h"
 #include "game/home/LanguageForms.h"
-#include "game/home/DialogForms.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -30,7 +32,9 @@
 namespace game {
 namespace {
 
-std::string FormName(const std::string& assetPath) { return std::filesystem::path(assetPath).stem().string(); }
+std::string FormName(const std::string& assetPath) {
+    return std::filesystem::path(assetPath).stem().string();
+}
 
 }  // namespace
 
@@ -61,7 +65,8 @@ bool GameApplication::Init() {
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDir, ec);
     m_Scene = std::make_unique<LaunchScene>(
-        *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
+        *m_App,
+        LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
     m_Scene->Start();
     DiagnosticForm::Register();
     GameplayForms::Register();
@@ -72,11 +77,14 @@ bool GameApplication::Init() {
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {
-        m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong, m_Options.autoplayStages);
+        m_Autoplay =
+            std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong, m_Options.autoplayStages);
         // A window closes by itself once the run ends.
-        m_App->AddUpdateHook([this](const engine::FrameTime&) {
-            if (m_Autoplay->Finished() && !m_Options.headless) m_App->Quit();
-        }, 200);
+        m_App->AddUpdateHook(
+            [this](const engine::FrameTime&) {
+                if (m_Autoplay->Finished() && !m_Options.headless) m_App->Quit();
+            },
+            200);
     }
     StartProcedures();
     return true;
@@ -87,6 +95,7 @@ void GameApplication::StartProcedures() {
     procedures.AddProcedure<ProcedureLaunch>();
     procedures.AddProcedure<ProcedureSplash>();
     procedures.AddProcedure<ProcedureCheckVersion>();
+    procedures.AddProcedure<ProcedureUpdateResource>();
     procedures.AddProcedure<ProcedurePreload>();
     procedures.AddProcedure<ProcedureMain>();
     procedures.StartProcedure<ProcedureLaunch>();
@@ -103,13 +112,19 @@ void GameApplication::InstallScreenshots() {
             if (args.Form == nullptr) return;
             char index[16];
             std::snprintf(index, sizeof index, "%02d", ++m_ShotIndex);
-            const auto file = m_Options.screenshotDir / (std::string(index) + "_" + FormName(args.Form->UIFormAssetName()) + ".png");
+            const auto file =
+                m_Options.screenshotDir /
+                (std::string(index) + "_" + FormName(args.Form->UIFormAssetName()) + ".png");
             // Half a second lets the form's fade and its atlases arrive.
-            m_App->Timers().Once(0.5, [file] {
-                if (!engine::Screenshot::SaveFrame(file.string())) {
-                    engine::Log::Warning("Screenshot '" + file.string() + "' could not be written.");
-                }
-            }, engine::TimerManager::Clock::Real);
+            m_App->Timers().Once(
+                0.5,
+                [file] {
+                    if (!engine::Screenshot::SaveFrame(file.string())) {
+                        engine::Log::Warning("Screenshot '" + file.string() +
+                                             "' could not be written.");
+                    }
+                },
+                engine::TimerManager::Clock::Real);
         });
 }
 

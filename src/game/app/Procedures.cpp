@@ -19,6 +19,7 @@
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
+#include "game/app/ProcedureCheckVersion.h"
 #include "game/app/QKDebug.h"
 #include "game/app/QKEventArgs.h"
 #include "game/app/UpdateResourceEventArgs.h"
@@ -61,7 +62,9 @@ void ProcedureLaunch::OnEnter(ProcedureOwner& /*owner*/) {
     platform.GetVersionName();
 }
 
-void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) { ChangeProcedure<ProcedureSplash>(owner); }
+void ProcedureLaunch::OnUpdate(ProcedureOwner& owner, float, float) {
+    ChangeProcedure<ProcedureSplash>(owner);
+}
 
 void ProcedureLaunch::InitLanguageSettings() {
     SettingManager::Instance().InitDataNow();
@@ -72,9 +75,11 @@ void ProcedureLaunch::InitLanguageSettings() {
     const std::string stored = setting.GetString(Constant::Setting::Language);
     const auto locales = engine::App::PreferredLocales();
     const std::string culture = locales.empty() ? std::string() : locales.front();
-    engine::Log::Info(std::string("SystemLanguage1 ") + framework::ToString(localization.SystemLanguage()));
+    engine::Log::Info(std::string("SystemLanguage1 ") +
+                      framework::ToString(localization.SystemLanguage()));
     engine::Log::Info("SystemLanguage2 " + culture);
-    const framework::Language language = SettingManager::Instance().ChooseStartLanguage(stored, culture);
+    const framework::Language language =
+        SettingManager::Instance().ChooseStartLanguage(stored, culture);
     localization.SetLanguage(language);
     setting.SetString(Constant::Setting::Language, framework::ToString(language));
     setting.Save();
@@ -92,8 +97,9 @@ void ProcedureLaunch::InitSoundSettings() {
         bool mutedDefault;
     };
     // Music is off until the player turns it on.
-    for (const Group g : {Group{"Music", Constant::Setting::MusicMuted, Constant::Setting::MusicVolume, true},
-                          Group{"Sound", Constant::Setting::SoundMuted, Constant::Setting::SoundVolume, false}}) {
+    for (const Group g :
+         {Group{"Music", Constant::Setting::MusicMuted, Constant::Setting::MusicVolume, true},
+          Group{"Sound", Constant::Setting::SoundMuted, Constant::Setting::SoundVolume, false}}) {
         if (framework::SoundGroup* group = sound.GetSoundGroup(g.name)) {
             group->SetMute(setting.GetBool(g.mutedKey, g.mutedDefault));
             group->SetVolume(setting.GetFloat(g.volumeKey, 0.7f));
@@ -102,7 +108,7 @@ void ProcedureLaunch::InitSoundSettings() {
     engine::Log::Info("Init sound settings complete.");
 }
 
-// ---- splash and version check ------------------------------------------------------------
+// ---- splash ------------------------------------------------------------
 
 void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
     if (GameEntry::Base().EditorResourceMode) {
@@ -110,16 +116,6 @@ void ProcedureSplash::OnUpdate(ProcedureOwner& owner, float, float) {
     } else {
         ChangeProcedure<ProcedureCheckVersion>(owner);
     }
-}
-
-void ProcedureCheckVersion::OnUpdate(ProcedureOwner& owner, float, float) {
-    if (GameEntry::Resource().PackageMode()) {
-        ChangeProcedure<ProcedurePreload>(owner);
-        return;
-    }
-    // Without a version server the shipped tree is all there is: go on with it.
-    engine::Log::Warning("No version server is configured; starting with the shipped resources.");
-    ChangeProcedure<ProcedurePreload>(owner);
 }
 
 // ---- preload --------------------------------------------------------------------------------
@@ -155,35 +151,39 @@ void ProcedurePreload::Subscribe() {
     const void* self = this;
     events.Subscribe(framework::LoadDataTableSuccessEventArgs::EventId, {this, kTableOk},
                      [this, self](const void*, const framework::GameEventArgs& e) {
-                         const auto& args = static_cast<const framework::LoadDataTableSuccessEventArgs&>(e);
+                         const auto& args =
+                             static_cast<const framework::LoadDataTableSuccessEventArgs&>(e);
                          if (!IsFrom(args, self)) return;
                          m_LoadedFlag[args.DataTableAssetName] = true;
                          engine::Log::Info("Load data table '" + args.DataTableAssetName + "' OK.");
                      });
     events.Subscribe(framework::LoadDataTableFailureEventArgs::EventId, {this, kTableFail},
                      [this, self](const void*, const framework::GameEventArgs& e) {
-                         const auto& args = static_cast<const framework::LoadDataTableFailureEventArgs&>(e);
+                         const auto& args =
+                             static_cast<const framework::LoadDataTableFailureEventArgs&>(e);
                          if (!IsFrom(args, self)) return;
                          m_Failed = true;
-                         engine::Log::Error("Can not load data table '" + args.DataTableAssetName + "' from '" +
-                                            args.DataTableAssetName + "' with error message '" +
-                                            args.ErrorMessage + "'.");
+                         engine::Log::Error("Can not load data table '" + args.DataTableAssetName +
+                                            "' from '" + args.DataTableAssetName +
+                                            "' with error message '" + args.ErrorMessage + "'.");
                      });
-    events.Subscribe(framework::LoadDictionarySuccessEventArgs::EventId, {this, kDictOk},
-                     [this, self](const void*, const framework::GameEventArgs& e) {
-                         const auto& args = static_cast<const framework::LoadDictionarySuccessEventArgs&>(e);
-                         if (!IsFrom(args, self)) return;
-                         m_LoadedFlag[args.DictionaryAssetName] = true;
-                         engine::Log::Info("Load dictionary '" + args.DictionaryAssetName + "' OK.");
-                     });
+    events.Subscribe(
+        framework::LoadDictionarySuccessEventArgs::EventId, {this, kDictOk},
+        [this, self](const void*, const framework::GameEventArgs& e) {
+            const auto& args = static_cast<const framework::LoadDictionarySuccessEventArgs&>(e);
+            if (!IsFrom(args, self)) return;
+            m_LoadedFlag[args.DictionaryAssetName] = true;
+            engine::Log::Info("Load dictionary '" + args.DictionaryAssetName + "' OK.");
+        });
     events.Subscribe(framework::LoadDictionaryFailureEventArgs::EventId, {this, kDictFail},
                      [this, self](const void*, const framework::GameEventArgs& e) {
-                         const auto& args = static_cast<const framework::LoadDictionaryFailureEventArgs&>(e);
+                         const auto& args =
+                             static_cast<const framework::LoadDictionaryFailureEventArgs&>(e);
                          if (!IsFrom(args, self)) return;
                          m_Failed = true;
-                         engine::Log::Error("Can not load dictionary '" + args.DictionaryAssetName + "' from '" +
-                                            args.DictionaryAssetName + "' with error message '" +
-                                            args.ErrorMessage + "'.");
+                         engine::Log::Error("Can not load dictionary '" + args.DictionaryAssetName +
+                                            "' from '" + args.DictionaryAssetName +
+                                            "' with error message '" + args.ErrorMessage + "'.");
                      });
     m_Subscribed = true;
 }
@@ -208,8 +208,8 @@ void ProcedurePreload::PreloadResources() {
         DataTableExtension::LoadDataTable(GameEntry::DataTable(), name, asset, std::any(self));
     }
     auto& localization = GameEntry::Localization();
-    const std::string dictionary =
-        AssetUtility::GetDictionaryAsset(framework::ToString(localization.GetLanguage()), "Default", QKLoadType::Json);
+    const std::string dictionary = AssetUtility::GetDictionaryAsset(
+        framework::ToString(localization.GetLanguage()), "Default", QKLoadType::Json);
     m_LoadedFlag[dictionary] = false;
     engine::Log::Info(dictionary);
     localization.ReadData(dictionary, 100, std::any(self));
@@ -227,7 +227,8 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     const std::string asset = AssetUtility::GetFontAsset(fontName);
     m_LoadedFlag[key] = false;
     framework::LoadAssetCallbacks callbacks;
-    callbacks.success = [this, key, fontName, asset](const std::string&, std::shared_ptr<framework::Asset>, float,
+    callbacks.success = [this, key, fontName, asset](const std::string&,
+                                                     std::shared_ptr<framework::Asset>, float,
                                                      const std::any&) {
         // The font files live in the resource tree's font folder; the text system opens
         // them from there by name.
@@ -241,8 +242,8 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     callbacks.failure = [this, fontName, asset](const std::string&, framework::LoadResourceStatus,
                                                 const std::string& error, const std::any&) {
         m_Failed = true;
-        engine::Log::Error("Can not load font '" + fontName + "' from '" + asset + "' with error message '" + error +
-                           "'.");
+        engine::Log::Error("Can not load font '" + fontName + "' from '" + asset +
+                           "' with error message '" + error + "'.");
     };
     GameEntry::Resource().LoadAsset(asset, framework::AssetType::Binary, 0, std::move(callbacks));
 }
@@ -255,7 +256,9 @@ void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float) {
     ChangeProcedure<ProcedureMain>(owner);
 }
 
-void ProcedurePreload::OnLeave(ProcedureOwner& /*owner*/, bool /*isShutdown*/) { Unsubscribe(); }
+void ProcedurePreload::OnLeave(ProcedureOwner& /*owner*/, bool /*isShutdown*/) {
+    Unsubscribe();
+}
 
 // ---- main -------------------------------------------------------------------------------------
 
@@ -272,6 +275,19 @@ void ProcedureMain::OnEnter(ProcedureOwner& owner) {
     GameEntry::Setting().SetBool(Constant::GM::GmViewSettingKey, false);
     if (StartGame()) StartGame()();
     m_GotoMenu = false;
+}
+
+void ProcedureMain::OnUpdate(ProcedureOwner& owner, float elapseSeconds, float) {
+    if (GameEntry::Base().EditorResourceMode) return;
+    if (GameEntry::HasQKConfig() && GameEntry::QKConfig().CustomBool("NeedCheckNetwork")) return;
+    m_CheckUrlTime += elapseSeconds;
+    if (m_CheckUrlTime < CheckUrlInterval) return;
+    m_CheckUrlTime = 0.0f;
+    if (!ProcedureCheckVersion::StartedOffline()) return;
+    const EnumNetWorkState state =
+        GameEntry::HasPlatform() ? GameEntry::Platform().GetNetWorkState() : EnumNetWorkState::No;
+    if (state != EnumNetWorkState::Wifi && state != EnumNetWorkState::Mobile) return;
+    ChangeProcedure<ProcedureCheckVersion>(owner);
 }
 
 }  // namespace game

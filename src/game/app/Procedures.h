@@ -1,6 +1,7 @@
 #pragma once
 // The launch chain: launch → splash → version check (package mode goes straight on) →
-// preload → main. Each procedure moves the machine on by itself.
+// resource update → preload → main. Each procedure moves the machine on by itself; the
+// version check and the resource update have files of their own.
 
 #include <functional>
 #include <map>
@@ -25,14 +26,6 @@ public:
 
 class ProcedureSplash : public ProcedureBase {
 public:
-    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
-};
-
-// Asks the version server whether the application or its resources must be updated. In
-// package mode (everything shipped) it goes straight to the preload.
-class ProcedureCheckVersion : public ProcedureBase {
-public:
-    bool UseNativeDialog() const override { return true; }
     void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
 };
 
@@ -68,7 +61,13 @@ private:
 // background version check joins it with the version server.
 class ProcedureMain : public ProcedureBase {
 public:
+    // Seconds between two background version checks of a game started offline.
+    static constexpr float CheckUrlInterval = 10.0f;
+
     void OnEnter(ProcedureOwner& owner) override;
+    // Every 10 s: a game that started on the built-in version record asks the version
+    // server again once the device is online.
+    void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
 
     // What the first entry starts (the home screen or the first stage); the game sets it.
     static std::function<void()>& StartGame();
@@ -78,6 +77,7 @@ private:
     ProcedureOwner* m_procedureOwner = nullptr;
     bool m_GameStarted = false;
     bool m_GotoMenu = false;
+    float m_CheckUrlTime = 0.0f;
 };
 
 }  // namespace game
