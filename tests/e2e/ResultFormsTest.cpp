@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -35,7 +36,10 @@
 #include "game/gameplay/RepeatPlayNoScoreForm.h"
 #include "game/gameplay/StageSuccessForm.h"
 #include "game/gameplay/ThemeFinData.h"
+#include "game/home/HomeForm.h"
+#include "game/home/StageBtn.h"
 #include "game/player/LevelData.h"
+#include "game/player/PlayerDataStore.h"
 #include "game/player/PlayerService.h"
 #include "game/ui/CommonFormFade.h"
 #include "game/ui/UIExtension.h"
@@ -144,6 +148,24 @@ protected:
         return nullptr;
     }
 
+    // The crown of `stage` in the settings file on disk, once queued writes are done.
+    int CrownOnDisk(int stage) {
+        framework::SettingComponent& settings = GameEntry::Setting();
+        settings.WaitForBackgroundSave();
+        std::ifstream in(settings.FilePath(), std::ios::binary);
+        const auto doc = nlohmann::json::parse(in);
+        std::string reason;
+        const auto data =
+            PlayerDataStore::Parse(doc.at("values").at("PlayerData").get<std::string>(), reason);
+        if (!data) {
+            ADD_FAILURE() << "the stored record does not parse: " << reason;
+            return -1;
+        }
+        for (const StageUserData& entry : data->StageList)
+            if (entry.StageId == stage) return entry.StarNum;
+        return 0;
+    }
+
     GameServiceLinks m_Saved;
     std::vector<int> m_Events;
     std::vector<AdRequest> m_Ads;
@@ -166,7 +188,7 @@ TEST_F(ResultFormsTest, AWinShowsTheCrownAndNextStartsTheFollowingStage) {
     EXPECT_FALSE(Active(form, "Panel/ComingSoon"));
     App().StepSeconds(1.0f);
     Shot("result_stage_success");
-    // The record was written by the board right after the form opened.
+    // The record was written by the winning find.
     ASSERT_NE(PlayerService::Instance().GetStageUserData(2), nullptr);
     EXPECT_EQ(PlayerService::Instance().GetStarNumById(2), 4);
 
@@ -226,10 +248,45 @@ TEST_F(ResultFormsTest, TheWinInterstitialNeverLeavesTheFormWithoutButtons) {
     }
 }
 
+// The winning find keeps the win: leaving the board while it celebrates, before the result
+// form has opened, still finds the crown on disk and on the home screen.
+TEST_F(ResultFormsTest, AWinLeftDuringTheSuccessAnimationKeepsItsCrown) {
+    Start(2);
+    const int games = PlayerService::Instance().Data.GameCount;
+    engine::LogCapture log;
+    WinBoard();
+    App().StepSeconds(1.1f);  // the sparks have landed, the rings are going round
+    ASSERT_FALSE(IsOpen(UIFormId::StageSuccessForm));
+    engine::Node* back = Board()->GetNode().Find("Top/BackBtn");
+    ASSERT_NE(back, nullptr);
+    App().Tap(back->Transform().LocalToWorld(back->Transform().GetRect().Center()));
+    auto& quit = WaitFor<QuitForm>(UIFormId::QuitForm);
+    ASSERT_FALSE(IsOpen(UIFormId::StageSuccessForm));
+    TapAt(quit, "Panel/SureBtn");
+    App().StepSeconds(3.0f);
+    // The board closed before its win sequence reached the result form.
+    EXPECT_FALSE(log.Contains("stage won, result form requested"));
+    EXPECT_FALSE(IsOpen(UIFormId::GameForm));
+    EXPECT_FALSE(IsOpen(UIFormId::StageSuccessForm));
+    EXPECT_EQ(PlayerService::Instance().GetStarNumById(2), 4);
+    EXPECT_EQ(PlayerService::Instance().Data.GameCount, games + 1);
+    EXPECT_EQ(CrownOnDisk(2), 4);
+    auto& home = WaitFor<HomeForm>(UIFormId::HomeForm);
+    for (int i = 0; i < kLoadFrames && home.FindCell(2) == nullptr; ++i) App().Step();
+    StageBtn* two = home.FindCell(2);
+    ASSERT_NE(two, nullptr);
+    EXPECT_TRUE(two->CrownAnimNode()->ActiveSelf());
+}
+
 TEST_F(ResultFormsTest, ALostStageIsRevivedByARewardedVideoAndThenWon) {
+    const int deaths = PlayerService::Instance().Data.DeadCount;
+    const int games = PlayerService::Instance().Data.GameCount;
     Start(3);
     Lose();
+    // The last heart recorded the loss once; the fail form adds nothing.
+    EXPECT_EQ(PlayerService::Instance().Data.DeadCount, deaths + 1);
     auto& fail = WaitFor<FailForm>(UIFormId::FailForm);
+    EXPECT_EQ(PlayerService::Instance().Data.DeadCount, deaths + 1);
     EXPECT_TRUE(Reported(124));
     EXPECT_TRUE(Active(fail, "Panel/ReviveBtn/AdIcon"));
     EXPECT_TRUE(Active(fail, "Panel/CancelBtn"));
@@ -260,6 +317,10 @@ TEST_F(ResultFormsTest, ALostStageIsRevivedByARewardedVideoAndThenWon) {
     WinBoard();
     WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
     EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
+    // The loss and the win, each counted once.
+    EXPECT_EQ(PlayerService::Instance().Data.DeadCount, deaths + 1);
+    EXPECT_EQ(PlayerService::Instance().Data.GameCount, games + 2);
+    EXPECT_GT(CrownOnDisk(3), 0);
 }
 
 TEST_F(ResultFormsTest, TheFirstStageRevivesForFree) {

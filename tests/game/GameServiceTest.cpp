@@ -79,6 +79,57 @@ TEST_F(GameServiceTest, TapsScoreAndDecideTheStage) {
     EXPECT_TRUE(calls.HasEvent(191));
 }
 
+// The tap that decides a stage records its result, once, whatever the board does next.
+TEST_F(GameServiceTest, TheDecidingTapRecordsTheResultOnce) {
+    struct Case {
+        const char* what;
+        GameMode mode;
+        bool win;
+        int games;
+        int deaths;
+    };
+    const Case cases[] = {
+        {"numbered win", GameMode::SpotDifference, true, 1, 0},
+        {"numbered loss", GameMode::SpotDifference, false, 1, 1},  // a loss is a game too
+        {"daily win", GameMode::SpotDifferenceDaily, true, 1, 0},
+        {"daily loss", GameMode::SpotDifferenceDaily, false, 0, 0},
+        {"theme win", GameMode::SDTheme, true, 1, 0},
+        {"theme loss", GameMode::SDTheme, false, 0, 0},
+    };
+    PlayerService& player = PlayerService::Instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.Data = PlayerData::CreateNew(0);
+        player.Data.IsRate = true;  // no rating prompt in the way
+        Play(5);
+        Game().CurGameMode = c.mode;
+        Game().CurDailyTime = DateTime(2024, 3, 7);
+        for (int i = 1; i <= (c.win ? 5 : 3); ++i) Game().SpotDifferent(c.win, i);
+        EXPECT_TRUE(Game().VerdictRecorded());
+        EXPECT_EQ(player.Data.GameCount, c.games);
+        EXPECT_EQ(player.Data.DeadCount, c.deaths);
+        if (c.mode == GameMode::SpotDifference) {
+            ASSERT_NE(player.GetStageUserData(3), nullptr);
+            EXPECT_EQ(player.GetStarNumById(3), c.win ? 4 : 0);
+            EXPECT_FALSE(player.GetStageUserData(3)->IsNewStage);
+        }
+        EXPECT_EQ(player.IsFinishDaily(2024, 3, 7),
+                  c.win && c.mode == GameMode::SpotDifferenceDaily);
+        // The result form's backstop and later taps record nothing more.
+        EXPECT_FALSE(Game().RecordVerdict(c.win ? GameState::Success : GameState::Fail));
+        Game().SpotDifferent(true, 1);
+        EXPECT_EQ(player.Data.GameCount, c.games);
+        EXPECT_EQ(player.Data.DeadCount, c.deaths);
+        if (c.win) continue;
+        // A revived stage is a new session: its win counts once more.
+        Game().ReviveGame();
+        EXPECT_FALSE(Game().VerdictRecorded());
+        for (int i = 0; i < 5; ++i) Game().SpotDifferent(true, 1);
+        EXPECT_EQ(player.Data.GameCount, c.games + 1);
+        EXPECT_EQ(player.Data.DeadCount, c.deaths);
+    }
+}
+
 TEST_F(GameServiceTest, StartingNumberedStages) {
     for (int stage : {9, 10})
         ShipAtlas(GameService::GetStageAtlasName(stage), StageSprites(stage, 6));

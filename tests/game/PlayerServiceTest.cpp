@@ -14,17 +14,32 @@ protected:
     PlayerService& Player() { return PlayerService::Instance(); }
     GameService& Game() { return GameService::Instance(); }
 
+    // The result of numbered stage `stage` with `differences` to find.
+    StageResult Result(int stage, int differences, bool won, int hearts, int score) {
+        GameService::TargetDifferentNum = differences;
+        Game().SetScore();
+        StageResult r;
+        r.Mode = GameMode::SpotDifference;
+        r.Won = won;
+        r.StageId = stage;
+        r.Hearts = hearts;
+        r.Score = score;
+        r.ScoreSilver = Game().ScoreSilver;
+        r.ScoreGold = Game().ScoreGold;
+        r.ScoreColourful = Game().ScoreColourful;
+        return r;
+    }
     // Ends numbered stage `stage` (started first) with this result.
     void EndStage(int stage, int differences, bool won, int hearts, int score) {
         Player().StartPlayStage(stage);
-        Game().CurGameMode = GameMode::SpotDifference;
-        Game().CurStageId = stage;
-        GameService::TargetDifferentNum = differences;
-        Game().SetScore();
-        Game().CurSpotNum = won ? differences : differences - 1;
-        Game().CurHeartNum = hearts;
-        Game().CurScore = score;
-        Player().StageClear();
+        Player().StageClear(Result(stage, differences, won, hearts, score));
+    }
+    StageResult Daily(const DateTime& day) {
+        StageResult r;
+        r.Mode = GameMode::SpotDifferenceDaily;
+        r.Won = true;
+        r.DailyTime = day;
+        return r;
     }
     void ClearStages(int from, int to) {
         for (int s = from; s <= to; ++s) EndStage(s, 5, true, 3, 15);
@@ -74,13 +89,7 @@ TEST_F(PlayerServiceTest, ALostStageEarnsNoCrownButCountsAsReached) {
 }
 
 TEST_F(PlayerServiceTest, AStageEndedWithoutAStartEntryGetsOne) {
-    Game().CurStageId = 12;
-    GameService::TargetDifferentNum = 6;
-    Game().SetScore();
-    Game().CurSpotNum = 6;
-    Game().CurHeartNum = 3;
-    Game().CurScore = 21;
-    Player().StageClear();
+    Player().StageClear(Result(12, 6, true, 3, 21));
     ASSERT_NE(Player().GetStageUserData(12), nullptr);
     EXPECT_EQ(Player().GetStarNumById(12), 4);
 }
@@ -105,11 +114,10 @@ TEST_F(PlayerServiceTest, FurthestStageMarksAndTheNextStage) {
 }
 
 TEST_F(PlayerServiceTest, DailyCompletions) {
-    Game().CurDailyTime = DateTime(2024, 3, 7);
-    Player().FinishDailyStage();
+    Player().FinishDailyStage(Daily(DateTime(2024, 3, 7)));
     EXPECT_TRUE(Player().IsPassNewDaily);
     Player().IsPassNewDaily = false;
-    Player().FinishDailyStage();
+    Player().FinishDailyStage(Daily(DateTime(2024, 3, 7)));
     EXPECT_FALSE(Player().IsPassNewDaily);
     EXPECT_EQ(Player().Data.DailyList, (std::vector<std::string>{"2024-3-7"}));
 

@@ -691,6 +691,8 @@ void GameForm::ReturnPooled() {
 void GameForm::OnGameSuccess() {
     if (m_Ended) return;
     m_Ended = true;
+    // Normally the winning find recorded it already; a developer win arrives here first.
+    Service().RecordVerdict(GameState::Success);
     ReportStage("Success");
     ReportLevelEnd(true);
     ResetTipsGuide();
@@ -731,20 +733,15 @@ void GameForm::StartSuccessAnim() {
     app->Timers().Once(
         kWinStep * static_cast<double>(count) + kSuccessPause,
         [] {
-            GameService& service = Service();
-            // The result is recorded before its form is asked for: a form already loaded
-            // opens at once and reads the game count for its interstitial.
-            switch (service.CurGameMode) {
+            // The result was recorded by the find that won; this only shows it.
+            switch (Service().CurGameMode) {
                 case GameMode::SpotDifference:
-                    PlayerService::Instance().StageClear();
                     UIExtension::OpenUIForm(UIFormId::StageSuccessForm);
                     break;
                 case GameMode::SpotDifferenceDaily:
-                    PlayerService::Instance().FinishDailyStage();
                     UIExtension::OpenUIForm(UIFormId::DailySuccessForm);
                     break;
                 case GameMode::SDTheme:
-                    PlayerService::Instance().FinishThemeStage();
                     UIExtension::OpenUIForm(UIFormId::ThemeFinForm);
                     break;
             }
@@ -756,12 +753,13 @@ void GameForm::StartSuccessAnim() {
 void GameForm::OnGameFail() {
     if (m_Ended) return;
     m_Ended = true;
+    // The tap that took the last heart recorded the loss; this only shows it.
+    Service().RecordVerdict(GameState::Fail);
     ReportStage("Lose");
     ReportLevelEnd(false);
     ResetTipsGuide();
     UIExtension::OpenUIForm(UIFormId::FailForm);
     engine::Log::Info("GameForm: stage lost, fail form requested");
-    if (Service().CurGameMode == GameMode::SpotDifference) PlayerService::Instance().StageClear();
     StopCombo();
 }
 

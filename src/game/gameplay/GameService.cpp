@@ -348,6 +348,7 @@ void GameService::InitGame() {
     CurHeartNum = 3;
     CurSpotNum = 0;
     CurScore = 0;
+    mVerdictRecorded = false;
     SetScore();
     const bool playing =
         GameServiceLinks::Call(Links().HasUIForm, "HasUIForm", false, UIFormId::GameForm);
@@ -393,6 +394,7 @@ void GameService::ResetGameData() {
     CurScore = 0;
     CurHeartNum = 3;
     CurSpotNum = 0;
+    mVerdictRecorded = false;
 }
 
 // ---------------------------------------------------------------- the running stage
@@ -409,22 +411,67 @@ void GameService::SpotDifferent(bool isRight, int combo) {
         CurSpotNum += 1;
         CurScore += combo;
         Vibrate(CurSpotNum < TargetDifferentNum ? 8 : 14);
-        return;
+    } else {
+        PlaySound(3);
+        CurHeartNum -= 1;
+        Vibrate(10);
+        // Rapid wrong taps end in one trailing long vibration.
+        mWrongTimer.Cancel();
+        if (engine::TimerManager* timers = TimeManager::Timers()) {
+            mWrongTimer = timers->Once(0.1, [] { Vibrate(30); });
+        }
     }
-    PlaySound(3);
-    CurHeartNum -= 1;
-    Vibrate(10);
-    // Rapid wrong taps end in one trailing long vibration.
-    mWrongTimer.Cancel();
-    if (engine::TimerManager* timers = TimeManager::Timers()) {
-        mWrongTimer = timers->Once(0.1, [] { Vibrate(30); });
-    }
+    // The tap that decides the stage records it: whatever the board does next (its win
+    // animation, a Back tap, closing) the result is already kept.
+    if (const GameState verdict = CheckGameEnd(); verdict != GameState::Continue)
+        RecordVerdict(verdict);
 }
 
 GameState GameService::CheckGameEnd() const {
     if (CurSpotNum >= TargetDifferentNum) return GameState::Success;
     if (CurHeartNum <= 0) return GameState::Fail;
     return GameState::Continue;
+}
+
+StageResult GameService::CurResult() const {
+    StageResult result;
+    result.Mode = CurGameMode;
+    result.Won = CheckGameEnd() == GameState::Success;
+    result.StageId = CurStageId;
+    result.Hearts = CurHeartNum;
+    result.Score = CurScore;
+    result.ScoreSilver = ScoreSilver;
+    result.ScoreGold = ScoreGold;
+    result.ScoreColourful = ScoreColourful;
+    result.DailyTime = CurDailyTime;
+    result.ThemeId = CurThemeId;
+    result.ThemeStageId = CurThemeStageId;
+    return result;
+}
+
+bool GameService::RecordVerdict(GameState verdict) {
+    if (verdict == GameState::Continue || mVerdictRecorded) return false;
+    mVerdictRecorded = true;
+    StageResult result = CurResult();
+    // A developer win ends the stage without every find.
+    result.Won = verdict == GameState::Success;
+    PlayerService& player = PlayerService::Instance();
+    switch (result.Mode) {
+        case GameMode::SpotDifference:
+            player.StageClear(result);
+            break;
+        case GameMode::SpotDifferenceDaily:
+            if (result.Won) player.FinishDailyStage(result);
+            break;
+        case GameMode::SDTheme:
+            if (result.Won) {
+                player.FinishThemeStage();
+                SetThemeProgess(result.ThemeId, result.ThemeStageId,
+                                PlayerService::ThemeCrown(result));
+            }
+            break;
+    }
+    return true;
 }
 
 void GameService::ReportRetryOrRestart(const char* event) {
@@ -450,6 +497,7 @@ void GameService::ReportRetryOrRestart(const char* event) {
 void GameService::ReviveGame() {
     ReportRetryOrRestart("MoreLives");
     CurHeartNum = 3;
+    mVerdictRecorded = false;
     QKNotification::Push(this, N::EventId_Game, N::Game_Revive);
 }
 

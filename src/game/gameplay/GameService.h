@@ -28,6 +28,7 @@
 #include "game/gameplay/ThemeStyle.h"
 #include "game/gameplay/ThemeTag.h"
 #include "game/gameplay/Vector3.h"
+#include "game/player/StageResult.h"
 #include "game/util/DateTime.h"
 
 namespace engine {
@@ -107,6 +108,13 @@ public:
     // ---- the running stage
     void SpotDifferent(bool isRight, int combo);
     GameState CheckGameEnd() const;
+    // The session's result as it stands now (won when every difference is found).
+    StageResult CurResult() const;
+    // Records the session's verdict with the player service, once per session: a numbered
+    // stage won or lost, a daily or theme picture won. The board's animations and result
+    // forms come after and record nothing. True when this call recorded it.
+    bool RecordVerdict(GameState verdict);
+    bool VerdictRecorded() const { return mVerdictRecorded; }
     void ReviveGame();
     void RestartGame();
     void BackToHome();
@@ -275,6 +283,9 @@ private:
     void ReportRetryOrRestart(const char* event);
 
     int m_LeveIdx = 0;
+    // Set once the running session's verdict is recorded; a new start, restart or revive
+    // opens a new one.
+    bool mVerdictRecorded = false;
     std::shared_ptr<framework::Asset> m_CurStageAsset;
     engine::TimerOwner m_TimerOwner;
 };

@@ -69,7 +69,6 @@ void ThemeFinForm::OnOpen(const std::any& userData) {
     // Saving the picture to the gallery needs three crowns.
     ResultForms::SetActive(NeedCrowns, data.CrNum < 3);
     AnimateCrowns();
-    Service().SetThemeProgess(Service().CurThemeId, data.LvIdx, data.CrNum);
     AdStep();
 }
 

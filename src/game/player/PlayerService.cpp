@@ -150,19 +150,19 @@ int PlayerService::CrownTier(bool won, int hearts, int score, int silver, int go
     return 2;
 }
 
-void PlayerService::StageClear() {
-    const GameService& game = GameService::Instance();
-    const int stage = game.CurStageId;
-    // A stage ends either with every difference found or with no hearts left.
-    const bool won = game.CurSpotNum >= GameService::TargetDifferentNum;
-    if (won) {
+int PlayerService::ThemeCrown(const StageResult& r) {
+    return r.Won ? std::clamp(r.Hearts, 0, 3) : 0;
+}
+
+void PlayerService::StageClear(const StageResult& result) {
+    const int stage = result.StageId;
+    if (result.Won) {
         GameEnd();
     } else {
         GameDead();
     }
-    if (won && Data.StageId == stage) Data.StageId += 1;
-    const int tier = CrownTier(won, game.CurHeartNum, game.CurScore, game.ScoreSilver,
-                               game.ScoreGold, game.ScoreColourful);
+    if (result.Won && Data.StageId == stage) Data.StageId += 1;
+    const int tier = CrownTier(result);
     StageUserData& entry = EnsureStageEntry(stage);
     if (tier >= 1 && entry.StarNum == 0) {
         entry.IsPassNewStage = true;
@@ -173,7 +173,7 @@ void PlayerService::StageClear() {
     // Won or lost, the stage now counts as reached.
     entry.IsNewStage = false;
     UpdateLastMaxStageId();
-    if (won && stage >= 1 && stage <= 20) {
+    if (result.Won && stage >= 1 && stage <= 20) {
         GameServiceLinks::Call(Links().OnEvent, "OnEvent", 150 + 2 * stage);
     }
     Save();
@@ -264,13 +264,15 @@ void PlayerService::TestUnlockStage(int stageId) {
 
 // ---- daily challenge
 
-void PlayerService::FinishDailyStage() {
+void PlayerService::FinishDailyStage(const StageResult& result) {
     GameEnd();
-    const DateTime& day = GameService::Instance().CurDailyTime;
+    const DateTime& day = result.DailyTime;
     const std::string key = DailyKey(day.Year(), day.Month(), day.Day());
-    if (Contains(Data.DailyList, key)) return;
-    IsPassNewDaily = true;
-    Data.DailyList.push_back(key);
+    // The game count is kept whether or not the day was finished before.
+    if (!Contains(Data.DailyList, key)) {
+        IsPassNewDaily = true;
+        Data.DailyList.push_back(key);
+    }
     Save();
 }
 
@@ -442,6 +444,7 @@ bool PlayerService::ChackThemeAdsTimes() {
 
 void PlayerService::FinishThemeStage() {
     GameEnd();
+    Save();
 }
 
 // ---- hints, guide, rating, remove-ads, counters

@@ -12,6 +12,7 @@
 #include "game/app/QKInstance.h"
 #include "game/platform/CallBackStatus.h"
 #include "game/player/PlayerData.h"
+#include "game/player/StageResult.h"
 
 namespace game {
 
@@ -38,10 +39,15 @@ public:
     bool IsPassNewStageId(int stageId) const;
     void SetIsPassNewStageId(int stageId);
     void StartPlayStage(int stageId);
-    // Records the end of the numbered stage in play, won or lost.
-    void StageClear();
+    // Records the end of a numbered stage, won or lost, from its result.
+    void StageClear(const StageResult& result);
     // The crown tier of a result: a loss earns 0.
     static int CrownTier(bool won, int hearts, int score, int silver, int gold, int colourful);
+    static int CrownTier(const StageResult& r) {
+        return CrownTier(r.Won, r.Hearts, r.Score, r.ScoreSilver, r.ScoreGold, r.ScoreColourful);
+    }
+    // The crowns a won theme picture earns: one per heart left.
+    static int ThemeCrown(const StageResult& r);
     int GetNextStageLevel(int curStageId) const;
     void UpdateLastMaxStageId();
     // The record upgrade; true when it changed the record (it then saved).
@@ -49,7 +55,8 @@ public:
     void TestUnlockStage(int stageId);
 
     // ---- daily challenge
-    void FinishDailyStage();
+    // Records a won daily picture (its day from the result).
+    void FinishDailyStage(const StageResult& result);
     bool IsFinishDaily(int year, int month, int day) const;
     std::vector<std::string> GetDailyFinishList(int year, int month) const;
     bool IsFinishAllMonthDaily(int year, int month) const;
@@ -71,6 +78,7 @@ public:
     bool UseUnlockThemeTimes();
     void AddThemeAdsTimes();
     bool ChackThemeAdsTimes();
+    // Counts a won theme picture as a game played; its crowns go through SetThemeProgess.
     void FinishThemeStage();
 
     // ---- hints, guide, rating, remove-ads, counters
