@@ -239,7 +239,7 @@ void SettingComponent::WriterLoop() {
         m_Writing = true;
         // The write runs under the lock: it is the only writer of the files and of
         // m_FileGood, and callers waiting on a synchronous Save simply wait for it.
-        if (WriteAtomically(bytes)) {
+        if (WriteLocked(bytes)) {
             m_FileGood = true;
             m_BackgroundFailed = false;
         } else {
@@ -285,11 +285,16 @@ void SettingComponent::SetStoragePath(fs::path folder, std::string fileName) {
     WaitForBackgroundSave();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec)
-        engine::Log::Error("Can not create settings folder '" + folder.string() +
-                           "': " + ec.message());
     m_File = folder / fileName;
     m_FileGood = false;
+    if (ec) {
+        // No save can work in it: this starts the run of failures, reported once.
+        std::lock_guard lock(m_WriteMutex);
+        m_FailReason = "can not create the folder '" + folder.string() + "': " + ec.message();
+        engine::Log::Error("Can not save settings: " + m_FailReason + ".");
+        m_Failing = true;
+        m_NoticePending = true;
+    }
 }
 
 void SettingComponent::Shutdown() {
@@ -433,12 +438,53 @@ bool SettingComponent::Load() {
     return true;
 }
 
-bool SettingComponent::WriteAtomically(const std::string& bytes) {
+bool SettingComponent::WriteLocked(const std::string& bytes) {
+    std::string reason;
+    if (WriteAtomically(bytes, reason)) {
+        if (m_Failing.exchange(false)) {
+            engine::Log::Info("Settings are saved again (" + std::to_string(m_FailedWrites) +
+                              " saves had failed).");
+        }
+        m_FailedWrites = 0;
+        return true;
+    }
+    ++m_FailedWrites;
+    if (!m_Failing.exchange(true)) {
+        // Every later save fails the same way; one line says it.
+        engine::Log::Error("Can not save settings: " + reason + ".");
+        m_FailReason = reason;
+        m_NoticePending = true;
+    }
+    return false;
+}
+
+void SettingComponent::SetSaveFailureHandler(SaveFailureHandler handler) {
+    m_OnSaveFailure = std::move(handler);
+    DeliverFailureNotice();
+}
+
+void SettingComponent::Update(const engine::FrameTime& frame) {
+    (void)frame;
+    if (m_NoticePending.load(std::memory_order_relaxed)) DeliverFailureNotice();
+}
+
+void SettingComponent::DeliverFailureNotice() {
+    if (!m_OnSaveFailure || !m_NoticePending.load()) return;
+    std::string reason;
+    {
+        std::lock_guard lock(m_WriteMutex);
+        if (!m_NoticePending.exchange(false)) return;
+        reason = m_FailReason;
+    }
+    // A copy: the handler may replace itself.
+    const SaveFailureHandler handler = m_OnSaveFailure;
+    handler(reason);
+}
+
+bool SettingComponent::WriteAtomically(const std::string& bytes, std::string& reason) {
     const fs::path temp = WithSuffix(m_File, ".tmp");
     const fs::path backup = WithSuffix(m_File, ".bak");
-    std::string reason;
     if (!WriteAndSync(temp, bytes, reason)) {
-        engine::Log::Error("Can not save settings: " + reason + ".");
         std::error_code ignored;
         fs::remove(temp, ignored);
         return false;
@@ -459,8 +505,7 @@ bool SettingComponent::WriteAtomically(const std::string& bytes) {
     }
     fs::rename(temp, m_File, ec);
     if (ec) {
-        engine::Log::Error("Can not save settings: can not replace '" + m_File.string() +
-                           "': " + ec.message() + ".");
+        reason = "can not replace '" + m_File.string() + "': " + ec.message();
         std::error_code ignored;
         fs::remove(temp, ignored);
         return false;
@@ -483,7 +528,11 @@ bool SettingComponent::Save() {
     std::error_code ec;
     if (!dirty && m_FileGood && fs::exists(m_File, ec)) return true;
     if (!dirty) bytes = Serialize();
-    if (!WriteAtomically(bytes)) return false;
+    if (!WriteLocked(bytes)) {
+        lock.unlock();
+        DeliverFailureNotice();
+        return false;
+    }
     m_Dirty = false;
     m_BackgroundFailed = false;
     m_FileGood = true;

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
                               std::string fileName = kDefaultFileName);
 
     const char* Name() const override { return "Setting"; }
+    // Hands a failure of a background write to the failure handler, on the main thread.
+    void Update(const engine::FrameTime& frame) override;
     // Writes unsaved changes and drops the values from memory.
     void Shutdown() override;
 
@@ -62,6 +65,14 @@ public:
     void WaitForBackgroundSave();
     // Whether values changed since the last Load or Save.
     bool Dirty() const;
+
+    // Called on the main thread when saving starts to fail (the first failed write after
+    // one that worked, or the first of the run), with the reason. A run of failed saves is
+    // logged and reported once; a save that works again ends the run.
+    using SaveFailureHandler = std::function<void(const std::string& reason)>;
+    void SetSaveFailureHandler(SaveFailureHandler handler);
+    // Whether the last write of the file failed.
+    bool SaveFailing() const { return m_Failing.load(); }
 
     std::size_t Count() const { return m_Values.size(); }
     std::vector<std::string> GetAllSettingNames() const;
@@ -120,7 +131,11 @@ private:
     bool TryLoadFile(const std::filesystem::path& file, nlohmann::ordered_json& values,
                      std::string& reason) const;
     void KeepAside(const std::filesystem::path& file) const;
-    bool WriteAtomically(const std::string& bytes);
+    bool WriteAtomically(const std::string& bytes, std::string& reason);
+    // Writes under m_WriteMutex and keeps the failure run: the first failure is logged and
+    // queued for the handler, later ones only counted until a write works again.
+    bool WriteLocked(const std::string& bytes);
+    void DeliverFailureNotice();
     void WriterLoop();
     void StopWriter();
 
@@ -142,6 +157,12 @@ private:
     bool m_Writing = false;
     bool m_StopWriter = false;
     std::atomic<bool> m_BackgroundFailed{false};
+    // The failure run (guarded by m_WriteMutex, but read as flags from the main thread).
+    std::atomic<bool> m_Failing{false};
+    std::atomic<bool> m_NoticePending{false};
+    std::string m_FailReason;
+    int m_FailedWrites = 0;
+    SaveFailureHandler m_OnSaveFailure;
 };
 
 }  // namespace framework

@@ -11,12 +11,16 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Screenshot.h"
+#include "engine/Text.h"
 #include "framework/ProcedureManager.h"
 #include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
+#include "game/home/MessageForm.h"
+#include "game/home/SaveFailureNotice.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -154,6 +158,43 @@ TEST_F(LaunchTest, AnAtlasThatFailsToLoadIsReported) {
     engine::LogCapture log;
     BootToMain();
     EXPECT_TRUE(StepUntil([&] { return log.Contains("Can not load Atlas 'Common'"); }));
+}
+
+// A file in place of the data folder: every save fails. The player is told once, with the
+// message dialog, that progress cannot be saved; the error is logged once; the game plays on.
+TEST_F(LaunchTest, AnUnwritableDataFolderIsToldOnceAndTheGamePlaysOn) {
+    fs::remove_all(m_Dir / "data");
+    std::ofstream(m_Dir / "data") << "a file where the data folder should be";
+    const auto message = [] {
+        return dynamic_cast<MessageForm*>(UIExtension::GetUIForm(UIFormId::MessageForm));
+    };
+    engine::LogCapture log(engine::LogLevel::Error);
+    Boot(1);
+    ASSERT_TRUE(StepUntil([&] { return message() != nullptr; }));
+    m_Game->App().StepSeconds(0.5f);
+    MessageForm& form = *message();
+    ASSERT_NE(form.MessageText, nullptr);
+    const std::string text = form.MessageText->GetText();
+    EXPECT_TRUE(text.starts_with(SaveFailureNotice::MessagePrefix)) << text;
+    EXPECT_TRUE(InMain());
+    const fs::path shots = PICTAVO_TEST_OUTPUT_DIR;
+    fs::create_directories(shots);
+    EXPECT_TRUE(engine::Screenshot::SaveFrame((shots / "save_failure_notice.png").string()));
+    form.OnOkClick();
+    ASSERT_TRUE(StepUntil([&] { return message() == nullptr; }));
+
+    // The first stage starts and its saves keep failing: no second notice, no second line.
+    ASSERT_TRUE(StepUntil([] { return UIExtension::HasUIForm(UIFormId::GameForm); }));
+    for (int i = 0; i < 5; ++i) {
+        GameEntry::Setting().SetInt("Probe", i);
+        GameEntry::Setting().SaveInBackground();
+        m_Game->App().StepFrames(20);
+    }
+    EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::MessageForm));
+    std::size_t saveErrors = 0;
+    for (const auto& line : log.Lines())
+        saveErrors += line.text.find("Can not save settings") != std::string::npos;
+    EXPECT_EQ(saveErrors, 1u);
 }
 
 }  // namespace

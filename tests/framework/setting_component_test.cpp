@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -210,6 +212,76 @@ TEST_F(SettingComponentTest, BackgroundSavesCollapseAndInterleaveWithSynchronous
     EXPECT_EQ(reloaded.GetInt("Count"), 52);
     EXPECT_EQ(reloaded.GetString("Setting.Language"), "Russian");
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+// A folder that cannot be written makes every save fail the same way: one error line and one
+// notice for the whole run of failures, whether the saves are synchronous or in the
+// background; a save that works again ends the run.
+TEST_F(SettingComponentTest, AnUnwritableFolderIsReportedOncePerRunOfFailures) {
+    struct Case {
+        const char* what;
+        fs::path dir;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {
+        {"a file in place of the folder", folder / "data", false},
+        {"a folder under /proc", "/proc/pictavo-no-such-folder/data", false},
+        {"a read-only folder", folder / "readonly", true},
+    };
+    fs::create_directories(folder);
+    Write(folder / "data", "not a folder");
+    fs::create_directories(folder / "readonly");
+    fs::permissions(folder / "readonly", fs::perms::owner_read | fs::perms::owner_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // As root the permission bits do not stop a write.
+        if (c.needsNonRoot && ::geteuid() == 0) continue;
+        engine::LogCapture log(engine::LogLevel::Error);
+        std::vector<std::string> notices;
+        SettingComponent store(c.dir);
+        store.SetSaveFailureHandler([&](const std::string& reason) { notices.push_back(reason); });
+        for (int i = 0; i < 3; ++i) {
+            store.SetInt("Count", i);
+            EXPECT_FALSE(store.Save());
+            store.SetInt("Count", 10 + i);
+            store.SaveInBackground();
+            store.WaitForBackgroundSave();
+            store.Update(engine::FrameTime{});
+        }
+        EXPECT_TRUE(store.SaveFailing());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_FALSE(notices[0].empty());
+        std::size_t errors = 0;
+        for (const auto& line : log.Lines())
+            errors += line.text.find("save settings") != std::string::npos;
+        EXPECT_EQ(errors, 1u);
+        EXPECT_TRUE(store.Dirty());  // nothing the player did is forgotten in memory
+    }
+    fs::permissions(folder / "readonly", fs::perms::owner_all);
+
+    // The file makes way for a folder: saving works again, and a new failure is told anew.
+    std::vector<std::string> notices;
+    fs::remove(folder / "data");
+    fs::create_directories(folder / "data");
+    SettingComponent store(folder / "data");
+    store.SetSaveFailureHandler([&](const std::string& reason) { notices.push_back(reason); });
+    fs::remove_all(folder / "data");
+    Write(folder / "data", "in the way again");
+    store.SetInt("Count", 1);
+    EXPECT_FALSE(store.Save());
+    fs::remove(folder / "data");
+    fs::create_directories(folder / "data");
+    engine::LogCapture log;
+    store.SetInt("Count", 2);
+    EXPECT_TRUE(store.Save());
+    EXPECT_FALSE(store.SaveFailing());
+    EXPECT_TRUE(log.Contains("saved again"));
+    fs::remove_all(folder / "data");
+    Write(folder / "data", "and again");
+    store.SetInt("Count", 3);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(notices.size(), 2u);
+    fs::remove(folder / "data");
 }
 
 }  // namespace

@@ -174,6 +174,47 @@ TEST_F(PlayerDataTest, UnreadableRecordIsKeptAsideAndTheLastGoodCopyUsed) {
     EXPECT_EQ(Settings().GetString(PlayerDataStore::UnreadableKey), "[]");
 }
 
+// A record that reads but has lost its stage list or holds impossible stage ids would drop
+// wins silently; it is reported, kept aside and replaced by the last good copy.
+TEST_F(PlayerDataTest, ADamagedRecordIsRepairedFromTheLastGoodCopy) {
+    PlayerService::Instance().StartPlayStage(7);
+    PlayerService::Instance().GetStageUserData(7)->StarNum = 3;
+    PlayerService::Instance().Save();
+    ASSERT_TRUE(Settings().Save());
+    // A stage entry as the record stores it.
+    const auto stage = [](int id, int crown) {
+        return Json(StageUserData{id, crown, false, 1, false, false}).dump();
+    };
+    const std::string current = R"({"VersionCode":10,"IsFixTipsCount":true,"StageList":)";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a null stage list", current + "null}"},
+        {"no stage list", R"({"VersionCode":10,"IsFixTipsCount":true})"},
+        {"stage id 0", current + "[" + stage(0, 4) + "," + stage(7, 0) + "]}"},
+        {"a negative stage id", current + "[" + stage(-3, 1) + "]}"},
+        {"the largest int", current + "[" + stage(2147483647, 2) + "]}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        LoadStored(c.text);
+        EXPECT_EQ(PlayerService::Instance().GetStarNumById(7), 3);
+        EXPECT_EQ(Settings().GetString(PlayerDataStore::UnreadableKey), c.text);
+        EXPECT_TRUE(log.Contains("player record is damaged"));
+    }
+
+    // With no good copy anywhere, the entries in range are kept.
+    Settings().WaitForBackgroundSave();
+    std::filesystem::remove(Settings().FilePath());
+    std::filesystem::remove(Settings().FilePath().string() + ".bak");
+    LoadStored(current + "[" + stage(0, 4) + "," + stage(5, 2) + "]}");
+    ASSERT_EQ(Data().StageList.size(), 1u);
+    EXPECT_EQ(PlayerService::Instance().GetStarNumById(5), 2);
+}
+
 TEST_F(PlayerDataTest, EverySaveReachesTheDisk) {
     PlayerService::Instance().StartPlayStage(4);
     const auto onDisk = Json::parse(StoredRecordOnDisk());

@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "framework/SettingComponent.h"
 #include "game/app/Constant.h"
+#include "game/app/QKDebug.h"
+#include "game/app/QKLogHelper.h"
 #include "platform/PlatformFixture.h"
 
 namespace game::testing {
@@ -248,6 +250,24 @@ TEST_F(PlatformServicesTest, SdkStartsOnceAndExceptionReportsDoNotReenter) {
     const auto logged = bridge->Named("CustomMethod");
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0].args, (std::vector<std::string>{"LogNormal", "A.B ()\nC.D ()"}));
+}
+
+// The game's crash-forwarding sink hands an error to the bridge without logging it again:
+// one line on the console, one crash record.
+TEST_F(PlatformServicesTest, AnErrorIsLoggedOnceAndForwardedOnce) {
+    QKLogHelper::LogMessageReceived({});
+    engine::Log::SetConsoleEnabled(true);
+    ::testing::internal::CaptureStderr();
+    QKDebug::Error("the data folder is a file");
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    engine::Log::SetConsoleEnabled(false);
+    QKLogHelper::Uninstall();
+    std::size_t lines = 0;
+    for (std::size_t at = console.find("the data folder is a file"); at != std::string::npos;
+         at = console.find("the data folder is a file", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << console;
+    EXPECT_EQ(bridge->Count("RecordCustomException"), 1u);
 }
 
 TEST_F(PlatformServicesTest, DictionaryPoolKeepsTwenty) {

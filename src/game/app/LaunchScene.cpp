@@ -29,6 +29,7 @@
 #include "game/data/LocalizationJsonHelper.h"
 #include "game/data/QKConfigComponent.h"
 #include "game/data/QKDictionaryData.h"
+#include "game/home/SaveFailureNotice.h"
 #include "game/platform/AnalyticsBase.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/resources/LoadingForm.h"
@@ -165,6 +166,7 @@ void LaunchScene::InitCustomComponents() {
     builtin.LoadFrom(m_Options.resourceDir);
     GameEntry::SetApp(&m_App);
     GameEntry::SetCore(&core);
+    SaveFailureNotice::Install(GameEntry::Setting());
     GameEntry::SetBuiltinData(&builtin);
     GameEntry::SetUIRoot(m_App.Find("Builtin/UI/UI Form Instances"));
     GameEntry::SetUIRootRectTransform(&m_App.Find("Builtin/UI/UI Form Instances")->Transform());

@@ -11,11 +11,19 @@
 namespace game {
 
 void QKLogHelper::LogMessageReceived(const std::filesystem::path& dataFolder) {
-    if (GameEntryBase::HasQKConfig() && GameEntryBase::QKConfig().IsLogLocalWriter() && s_LocalWriter == nullptr) {
+    if (GameEntryBase::HasQKConfig() && GameEntryBase::QKConfig().IsLogLocalWriter() &&
+        s_LocalWriter == nullptr) {
         InitFileStream(dataFolder);
     }
     if (s_SinkId != 0) return;
     s_SinkId = engine::Log::AddSink(&QKLogHelper::OnMessage);
+}
+
+void QKLogHelper::Uninstall() {
+    if (s_SinkId != 0) engine::Log::RemoveSink(s_SinkId);
+    s_SinkId = 0;
+    if (s_LocalWriter != nullptr) std::fclose(s_LocalWriter);
+    s_LocalWriter = nullptr;
 }
 
 void QKLogHelper::InitFileStream(const std::filesystem::path& dataFolder) {
@@ -34,11 +42,12 @@ void QKLogHelper::InitFileStream(const std::filesystem::path& dataFolder) {
 
 void QKLogHelper::OnMessage(engine::LogLevel level, std::string_view message) {
     const bool isError = level == engine::LogLevel::Error || level == engine::LogLevel::Fatal;
-    // Forwarding may log on its own; that line must not be forwarded again.
+    // The line is in the log already: it is only forwarded, never logged a second time.
+    // Forwarding may still log on its own; that line must not be forwarded again.
     if (isError && !s_Forwarding && GameEntryBase::HasPlatform()) {
         s_Forwarding = true;
         const auto [name, text] = QKString::GetMessageParts(message);
-        GameEntryBase::Platform().RecordCustomException(name, text, std::string());
+        GameEntryBase::Platform().ForwardLoggedError(name, text, std::string());
         s_Forwarding = false;
     }
     if (s_LocalWriter != nullptr) {

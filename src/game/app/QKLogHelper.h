@@ -21,6 +21,8 @@ public:
     static void InitFileStream(const std::filesystem::path& dataFolder);
     static const std::filesystem::path& LocalLogFile() { return s_LocalFile; }
     static bool Installed() { return s_SinkId != 0; }
+    // Takes the sink out and closes the local file (the end of the process, or a test).
+    static void Uninstall();
 
 private:
     static void OnMessage(engine::LogLevel level, std::string_view message);

@@ -165,6 +165,14 @@ void PlatformComponentBase::RecordCustomException(const std::string& name,
     m_InExceptionReport = false;
 }
 
+void PlatformComponentBase::ForwardLoggedError(const std::string& name, const std::string& message,
+                                               const std::string& stackTrace) {
+    if (m_InExceptionReport) return;
+    m_InExceptionReport = true;
+    Bridge().RecordCustomException(name, message, stackTrace);
+    m_InExceptionReport = false;
+}
+
 // --- ads
 // ---------------------------------------------------------------------------------------------
 

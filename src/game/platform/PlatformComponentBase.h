@@ -91,6 +91,10 @@ public:
     // local error line cannot loop back through a crash-forwarding log sink.
     virtual void RecordCustomException(const std::string& name, const std::string& message,
                                        const std::string& stackTrace);
+    // Hands an error line that is already in the log to the bridge as a crash record,
+    // without logging it a second time (the log's crash-forwarding sink uses this).
+    void ForwardLoggedError(const std::string& name, const std::string& message,
+                            const std::string& stackTrace);
     // Whether the device has a top notch (asked by forms in portrait).
     virtual bool IsNotchScreen() const { return m_IsNotch; }
 

@@ -33,6 +33,27 @@ std::optional<PlayerData> PlayerDataStore::Parse(const std::string& text, std::s
     }
 }
 
+std::string PlayerDataStore::Damage(const PlayerData& data) {
+    // A record of the current layout always has its stage list; only an older one may lack
+    // it (the upgrade builds it from the crown list). Lost here, every crown would be.
+    if (data.VersionCode >= PlayerData::CurrentVersionCode &&
+        data.IsMissing(PlayerData::ListField::StageList))
+        return "its stage list is missing";
+    for (const StageUserData& entry : data.StageList) {
+        if (entry.StageId < 1 || entry.StageId > MaxStageId)
+            return "stage id " + std::to_string(entry.StageId) + " is out of range";
+    }
+    return {};
+}
+
+std::optional<PlayerData> PlayerDataStore::ParseGood(const std::string& text, std::string& reason) {
+    auto data = Parse(text, reason);
+    if (!data) return std::nullopt;
+    reason = Damage(*data);
+    if (!reason.empty()) return std::nullopt;
+    return data;
+}
+
 std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& settings,
                                                 Source* source) {
     if (source != nullptr) *source = Source::None;
@@ -40,17 +61,33 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
     if (!settings.HasSetting(key)) return std::nullopt;
     const std::string text = settings.GetString(key);
     std::string reason;
-    if (auto data = Parse(text, reason)) {
-        if (source != nullptr) *source = Source::Stored;
-        return data;
+    auto data = Parse(text, reason);
+    if (data) {
+        reason = Damage(*data);
+        if (reason.empty()) {
+            if (source != nullptr) *source = Source::Stored;
+            return data;
+        }
+        QKDebug::Error("The stored player record is damaged (" + reason + "); it is kept under \"" +
+                       UnreadableKey + "\"");
+    } else {
+        QKDebug::Error("The stored player record is unreadable (" + reason +
+                       "); it is kept under \"" + UnreadableKey + "\"");
     }
-    QKDebug::Error("The stored player record is unreadable (" + reason + "); it is kept under \"" +
-                   UnreadableKey + "\"");
     KeepAside(settings, text);
     if (auto backup = FromBackup(settings)) {
         QKDebug::Error("The last good copy of the player record is used instead");
         if (source != nullptr) *source = Source::Backup;
         return backup;
+    }
+    if (data) {
+        // No older copy: what can be kept is kept.
+        std::erase_if(data->StageList, [](const StageUserData& e) {
+            return e.StageId < 1 || e.StageId > MaxStageId;
+        });
+        QKDebug::Error("No good copy of the player record exists; its damaged entries are dropped");
+        if (source != nullptr) *source = Source::Stored;
+        return data;
     }
     QKDebug::Error("No good copy of the player record exists; a fresh record is made");
     return std::nullopt;
@@ -98,10 +135,10 @@ std::optional<PlayerData> PlayerDataStore::FromSettingsFile(const std::filesyste
         const auto it = values.find(Constant::Player::PlayerData);
         if (it == values.end() || !it->is_string()) return std::nullopt;
         std::string reason;
-        auto data = Parse(it->get<std::string>(), reason);
+        auto data = ParseGood(it->get<std::string>(), reason);
         if (!data)
-            QKDebug::Error(file.filename().string() + " holds no readable record either (" +
-                           reason + ")");
+            QKDebug::Error(file.filename().string() + " holds no good record either (" + reason +
+                           ")");
         return data;
     } catch (const std::exception& e) {
         QKDebug::Error(file.filename().string() + " cannot be read: " + e.what());

@@ -3,7 +3,9 @@
 // map onto the record is never dropped: it is kept aside under "PlayerData.Unreadable" and
 // in a file beside the settings file, reported, and the last good copy on disk (the
 // settings file, else its backup) is used. A fresh record is made only when no good copy
-// exists.
+// exists. A record that reads but is damaged (its stage list gone in a current layout,
+// stage ids out of range) is treated the same way; with no good copy its bad entries are
+// dropped and the rest kept.
 
 #include <filesystem>
 #include <optional>
@@ -23,6 +25,9 @@ public:
 
     enum class Source { None, Stored, Backup };
 
+    // Stage ids a record may hold: 1 up to this.
+    static constexpr int MaxStageId = 1000000;
+
     // The stored record; nullopt (Source None) when there is none or no good copy.
     static std::optional<PlayerData> Load(framework::SettingComponent& settings, Source* source);
     // Writes the record and flushes the store to disk (on the store's writer thread).
@@ -30,6 +35,10 @@ public:
 
     // The record of a stored text; nullopt with the reason when it does not map.
     static std::optional<PlayerData> Parse(const std::string& text, std::string& reason);
+    // Why a record that parsed cannot be trusted as it is; empty when it can.
+    static std::string Damage(const PlayerData& data);
+    // The record of a stored text when it parses and is not damaged.
+    static std::optional<PlayerData> ParseGood(const std::string& text, std::string& reason);
 
 private:
     static void KeepAside(framework::SettingComponent& settings, const std::string& text);
