@@ -195,7 +195,6 @@ TEST_F(PlayerDataTest, ADamagedRecordIsRepairedFromTheLastGoodCopy) {
         {"no stage list", R"({"VersionCode":10,"IsFixTipsCount":true})"},
         {"stage id 0", current + "[" + stage(0, 4) + "," + stage(7, 0) + "]}"},
         {"a negative stage id", current + "[" + stage(-3, 1) + "]}"},
-        {"the largest int", current + "[" + stage(2147483647, 2) + "]}"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -40,7 +40,8 @@ std::string PlayerDataStore::Damage(const PlayerData& data) {
         data.IsMissing(PlayerData::ListField::StageList))
         return "its stage list is missing";
     for (const StageUserData& entry : data.StageList) {
-        if (entry.StageId < 1 || entry.StageId > MaxStageId)
+        // Stages count from 1; ids past the int range do not parse at all.
+        if (entry.StageId < 1)
             return "stage id " + std::to_string(entry.StageId) + " is out of range";
     }
     return {};
@@ -82,9 +83,7 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
     }
     if (data) {
         // No older copy: what can be kept is kept.
-        std::erase_if(data->StageList, [](const StageUserData& e) {
-            return e.StageId < 1 || e.StageId > MaxStageId;
-        });
+        std::erase_if(data->StageList, [](const StageUserData& e) { return e.StageId < 1; });
         QKDebug::Error("No good copy of the player record exists; its damaged entries are dropped");
         if (source != nullptr) *source = Source::Stored;
         return data;

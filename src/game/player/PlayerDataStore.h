@@ -4,7 +4,7 @@
 // in a file beside the settings file, reported, and the last good copy on disk (the
 // settings file, else its backup) is used. A fresh record is made only when no good copy
 // exists. A record that reads but is damaged (its stage list gone in a current layout,
-// stage ids out of range) is treated the same way; with no good copy its bad entries are
+// stage ids below 1) is treated the same way; with no good copy its bad entries are
 // dropped and the rest kept.
 
 #include <filesystem>
@@ -24,9 +24,6 @@ public:
     static constexpr const char* UnreadableKey = "PlayerData.Unreadable";
 
     enum class Source { None, Stored, Backup };
-
-    // Stage ids a record may hold: 1 up to this.
-    static constexpr int MaxStageId = 1000000;
 
     // The stored record; nullopt (Source None) when there is none or no good copy.
     static std::optional<PlayerData> Load(framework::SettingComponent& settings, Source* source);
