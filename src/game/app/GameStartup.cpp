@@ -11,6 +11,7 @@
 #include "game/platform/PlatformComponent.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsService.h"
+#include "game/resources/CommandHandler.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/TimeManager.h"
@@ -24,6 +25,8 @@ void GameStartup::Install() {
     if (AnalyticsBase* analytics = GameEntry::Analytics()) analytics->InstallLinks();
     // Its links go in when it is created.
     (void)StatisticsService::Instance();
+    // Game-server answers are read by the game's interpreter.
+    (void)CommandHandler::Instance();
     auto& initializers = ProcedurePreload::ServiceInitializers();
     initializers.clear();
     // The order matters on a first start: the player record exists before the stage

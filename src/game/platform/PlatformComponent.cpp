@@ -17,6 +17,7 @@
 #include "game/platform/PlatformInterface.h"
 #include "game/platform/QKPayList.h"
 #include "game/player/PlayerService.h"
+#include "game/resources/CheckNetService.h"
 #include "game/resources/LoadingWaitForm.h"
 #include "game/ui/UIFormId.h"
 
@@ -65,6 +66,12 @@ void PlatformComponent::InstallLinks() {
         SetAdBlockingStatus(true);
         CloseBanner();
     };
+    // The repeated network check asks the reachability probe.
+    SetNetworkCheck(
+        [](std::function<void(bool)> done) {
+            CheckNetService::Instance().StartDoCheckNet(std::move(done));
+        },
+        [] { CheckNetService::Instance().StopCheckNet(); });
 }
 
 bool PlatformComponent::IsAdBlocking() {

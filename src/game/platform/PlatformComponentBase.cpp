@@ -58,6 +58,8 @@ PlatformComponentBase::PlatformComponentBase() {
 
 PlatformComponentBase::~PlatformComponentBase() {
     m_NetRecheckTimer.Cancel();
+    // A probe still running would answer into a component that is gone.
+    StopNetCheck();
     NativeMessageChannel::Shared().Unregister(ReceiverName);
 }
 
@@ -74,7 +76,7 @@ void PlatformComponentBase::Shutdown() {
     mIsShowingAd = false;
     mShowAdTime = 0;
     m_NetRecheckTimer.Cancel();
-    m_NetCheckRunning = false;
+    StopNetCheck();
 }
 
 // --- the bridge ------------------------------------------------------------------------------
@@ -995,14 +997,10 @@ void PlatformComponentBase::RecoveryCheckNetWork() {
 void PlatformComponentBase::UpdateNetWork() {
     m_NetStateKnown = true;
     const EnumNetWorkState current = GetNetWorkState();
-    const auto stopCheck = [this] {
-        if (m_NetCheckRunning && m_NetCheckStop) m_NetCheckStop();
-        m_NetCheckRunning = false;
-    };
     if (m_NetWorkState == EnumNetWorkState::AloneAPPNotNet) {
         if (current == EnumNetWorkState::No) {
             m_NetWorkState = EnumNetWorkState::No;
-            stopCheck();
+            StopNetCheck();
             return;
         }
         StartNetCheck();
@@ -1010,11 +1008,16 @@ void PlatformComponentBase::UpdateNetWork() {
     }
     m_NetWorkState = current;
     if (current == EnumNetWorkState::No) {
-        stopCheck();
+        StopNetCheck();
         return;
     }
     if (GameEntryBase::HasQKConfig() && GameEntryBase::QKConfig().CustomBool("OpenCheckNet"))
         StartNetCheck();
+}
+
+void PlatformComponentBase::StopNetCheck() {
+    if (m_NetCheckRunning && m_NetCheckStop) m_NetCheckStop();
+    m_NetCheckRunning = false;
 }
 
 void PlatformComponentBase::StartNetCheck() {

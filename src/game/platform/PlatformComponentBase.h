@@ -332,6 +332,8 @@ private:
     void CloseBannerKind(AdsType kind);
     bool CheckBanner(AdsType kind, const QKShowBannerData& entry);
     void StartNetCheck();
+    // Cancels a running reachability test; its answer never arrives.
+    void StopNetCheck();
     void OnNetCheckAnswer(bool ok);
     void SendAsync(const std::string& actionName, ParamDictionary params, CustomCallBack callback,
                    const std::string& nameAction = {});
