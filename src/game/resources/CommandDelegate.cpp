@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonRead.h"
+
 #include "game/app/QKDebug.h"
 #include "game/data/NoticeData.h"
 #include "game/data/QKArray.h"
@@ -32,9 +34,11 @@ CommandDelegate::~CommandDelegate() {
 
 void CommandDelegate::ExecuteCommand(NetData& nd, const std::string& data) {
     if (data.empty()) return;
-    const auto root = nlohmann::json::parse(data, nullptr, false);
-    if (!root.is_object()) {
-        QKDebug::LogWarning("The answer data of '" + nd.Command + "' is not a JSON object.");
+    nlohmann::json root;
+    std::string error;
+    if (!engine::JsonRead::Parse(data, root, error) || !root.is_object()) {
+        QKDebug::LogWarning("The answer data of '" + nd.Command + "' is not a JSON object" +
+                            (error.empty() ? std::string(".") : ": " + error));
         return;
     }
     const auto value = root.find("mValue");
@@ -58,7 +62,10 @@ void CommandDelegate::ExecuteCommand(NetData& nd, const std::string& data) {
         nd.ResponseData = text;
     } else if (c == "checkMail") {
         QKIntValue number;
-        if (v.is_number_integer()) number.mValue = v.get<int>();
+        if (!v.is_null() && !engine::JsonRead::Number(v, number.mValue, error)) {
+            QKDebug::LogWarning("The answer of 'checkMail' is refused: " + error);
+            return;
+        }
         nd.ResponseData = number;
     }
 }

@@ -1,6 +1,7 @@
 #include "game/resources/CommandService.h"
 
 #include "engine/App.h"
+#include "engine/JsonRead.h"
 #include "engine/TimerManager.h"
 #include "framework/FrameworkCore.h"
 #include "framework/WebRequestComponent.h"
@@ -116,7 +117,9 @@ void CommandService::Tick() {
 }
 
 void CommandService::HandleAnswer(const WaitingAnswer& answer) {
-    const auto root = nlohmann::json::parse(answer.text, nullptr, false);
+    nlohmann::json root;
+    std::string parseError;
+    if (!engine::JsonRead::Parse(answer.text, root, parseError)) root = nullptr;
     const nlohmann::json* msg = nullptr;
     if (root.is_object()) {
         const auto it = root.find("responseMsg");
@@ -156,9 +159,13 @@ void CommandService::HandleAnswer(const WaitingAnswer& answer) {
         if (it != msg->end()) {
             data = &*it;
             const auto code = data->is_object() ? data->find("mError") : data->end();
-            if (error == 0 && data->is_object() && code != data->end() &&
-                code->is_number_integer()) {
-                error = code->get<int>();
+            if (error == 0 && data->is_object() && code != data->end() && !code->is_null()) {
+                std::string why;
+                if (!engine::JsonRead::Number(*code, error, why)) {
+                    QKDebug::LogWarning("The answer to '" + nd->Command +
+                                        "' has a bad mError: " + why);
+                    error = kErrorBadAnswer;
+                }
             }
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "engine/JsonRead.h"
 #include "framework/Base64.h"
 #include "framework/EventSystem.h"
 #include "framework/FrameworkCore.h"
@@ -175,9 +176,9 @@ void NetService::OnWebRequestSuccess(const framework::WebRequestSuccessEventArgs
         QKDebug::Log("responseJson：" + std::to_string(text.size()) + " bytes for '" +
                      record.command + "'");
     }
-    auto parsed = nlohmann::json::parse(text, nullptr, false);
-    if (parsed.is_discarded()) {
-        badAnswer("not JSON");
+    nlohmann::json parsed;
+    if (!engine::JsonRead::Parse(text, parsed, error)) {
+        badAnswer(error);
         return;
     }
     if (!parsed.is_object() || !parsed.contains("responseMsg")) {
