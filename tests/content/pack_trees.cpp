@@ -33,8 +33,9 @@ void Put(const fs::path& path, const std::string& content) {
 // gen/data from the real sources, plus a handful of picture atlases and one sound.
 // Each test gets its own folder: ctest runs the tests of this file in parallel.
 fs::path MakeContent(const std::string& name) {
-    const fs::path dir = fs::path(PICTAVO_TEST_OUTPUT_DIR) /
-                         (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const fs::path dir =
+        fs::path(PICTAVO_TEST_OUTPUT_DIR) /
+        (name + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     Diagnostics diagnostics;
     const fs::path data = dir / "gen/data";
@@ -161,6 +162,37 @@ TEST_F(PackTrees, VersionDocumentsPointAtTheTree) {
     const auto builtin = nlohmann::json::parse(
         *contentpack::ReadFile(m_Resources / ContentLayout::BuiltinFolder() / "VersionInfo.json"));
     EXPECT_EQ(builtin, record);
+}
+
+TEST_F(PackTrees, DocumentsForAnotherAddressChangeOnlyTheAddresses) {
+    const fs::path out = m_Dir / "served";
+    Diagnostics diagnostics;
+    ASSERT_TRUE(
+        Packer::WriteVersionDocumentsFor(m_Server, "http://10.0.0.7:9000/", out, diagnostics))
+        << diagnostics.Joined();
+    const auto read = [](const fs::path& file) {
+        return nlohmann::json::parse(*contentpack::ReadFile(file));
+    };
+    auto record = read(out / "version_1_2_3/VersionInfo.json");
+    auto document = read(out / "version_1_2_3/versionInfo.txt");
+    EXPECT_EQ(record["GameUpdateUrl"], "http://10.0.0.7:9000/");
+    EXPECT_EQ(record["GameUpdateTestUrl"], "http://10.0.0.7:9000/");
+    for (const char* member : {"release", "debug"}) {
+        for (const char* key :
+             {"mCheckVersionUrl", "mCheckVersionIosUrl", "mCheckVersionAndroidUrl"}) {
+            EXPECT_EQ(document[member][key], "http://10.0.0.7:9000/version_1_2_3/VersionInfo.json")
+                << member << " " << key;
+        }
+    }
+    // Everything else, the list's lengths and hashes among it, stays as built.
+    for (const char* key : {"GameUpdateUrl", "GameUpdateTestUrl"})
+        record[key] = "http://127.0.0.1:8080/";
+    EXPECT_EQ(record, read(m_Server / "version_1_2_3/VersionInfo.json"));
+    EXPECT_EQ(document["release"]["mResourceVersionName"], "1_2_3_4");
+
+    Diagnostics empty;
+    EXPECT_FALSE(Packer::WriteVersionDocumentsFor(m_Dir / "gen", "http://h/", out, empty));
+    EXPECT_TRUE(empty.HasErrors());
 }
 
 TEST_F(PackTrees, RerunsAreByteIdenticalAndDropStaleFiles) {

@@ -38,5 +38,36 @@ TEST(GameOptionsTest, RefusesBadValuesWithAMessage) {
     }
 }
 
+TEST(GameOptionsTest, ContentServerTakesOnlyUsableAddresses) {
+    struct Case {
+        const char* url;
+        const char* expected;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080/"},
+        {"HTTPS://cdn.example.com/pictavo/", "https://cdn.example.com/pictavo/"},
+        {"file:///srv/pictavo/server", "file:///srv/pictavo/server/"},
+        {"ftp://example.com/", nullptr},
+        {"127.0.0.1:8080", nullptr},
+        {"http:///nohost", nullptr},
+        {"http://user:secret@example.com/", nullptr},
+        {"file://relative/path", nullptr},
+        {"http://example.com/a b/", nullptr},
+        {"http://example.com/?x=1", nullptr},
+        {"http://example.com/\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto options = GameOptions::Parse({"--content-server", c.url}, error);
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(options.has_value()) << c.url;
+            EXPECT_NE(error.find("--content-server"), std::string::npos) << c.url;
+        } else {
+            ASSERT_TRUE(options.has_value()) << c.url << ": " << error;
+            EXPECT_EQ(options->contentServer, c.expected);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game

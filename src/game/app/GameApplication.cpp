@@ -65,8 +65,8 @@ bool GameApplication::Init() {
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDir, ec);
     m_Scene = std::make_unique<LaunchScene>(
-        *m_App,
-        LaunchOptions{m_Options.resourceDir, m_Options.dataDir, m_Options.contentDir.string()});
+        *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
+                              m_Options.contentDir.string(), m_Options.contentServer});
     m_Scene->Start();
     DiagnosticForm::Register();
     GameplayForms::Register();

@@ -1,6 +1,7 @@
 #include "game/app/GameOptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +18,9 @@ std::string GameOptions::Usage() {
            ")\n"
            "  --resources DIR       the shipped resource tree (default: the built content)\n"
            "  --screenshot-dir DIR  write a PNG of every form that opens into DIR\n"
+           "  --content-server URL  fetch the version documents and pictures from URL\n"
+           "                        (http://, https:// or file://; default: the built content\n"
+           "                        tree through file://; tools/serve prints one)\n"
            "  --autoplay            play by itself (tutorial, a pinch, every difference at "
            "one-second\n"
            "                        steps), go on to the next stage, then home; exit 0 when every\n"
@@ -35,6 +39,38 @@ std::filesystem::path GameOptions::DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "Pictavo";
     }
     return std::filesystem::current_path() / "pictavo-data";
+}
+
+std::optional<std::string> GameOptions::CheckServerUrl(const std::string& url, std::string& error) {
+    const auto fail = [&](const std::string& why) -> std::optional<std::string> {
+        error = "--content-server needs an http://, https:// or file:// address (" + why +
+                "), got '" + url + "'";
+        return std::nullopt;
+    };
+    for (const unsigned char c : url) {
+        if (c <= ' ' || c == 0x7f) return fail("no spaces or control characters");
+    }
+    // Every address of the server is this base followed by a path, so a query or a
+    // fragment here would swallow the rest.
+    if (url.find_first_of("?#") != std::string::npos) return fail("no query or fragment");
+    const auto schemeEnd = url.find("://");
+    if (schemeEnd == std::string::npos) return fail("no scheme");
+    std::string scheme = url.substr(0, schemeEnd);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string rest = url.substr(schemeEnd + 3);
+    if (scheme == "file") {
+        if (rest.empty() || rest.front() != '/') return fail("file:// needs an absolute path");
+    } else if (scheme == "http" || scheme == "https") {
+        const std::string host = rest.substr(0, rest.find('/'));
+        if (host.empty() || host.front() == ':' || host.find('@') != std::string::npos)
+            return fail("a host name, without user or password");
+    } else {
+        return fail("unsupported scheme '" + scheme + "'");
+    }
+    std::string out = scheme + "://" + rest;
+    if (out.back() != '/') out += '/';
+    return out;
 }
 
 std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& args,
@@ -71,6 +107,12 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             (arg == "--frames"           ? options.frames
              : arg == "--autoplay-wrong" ? options.autoplayWrong
                                          : options.autoplayStages) = static_cast<int>(n);
+        } else if (arg == "--content-server") {
+            const auto v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            const auto url = CheckServerUrl(*v, error);
+            if (!url) return std::nullopt;
+            options.contentServer = *url;
         } else if (arg == "--size") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;

@@ -26,11 +26,17 @@ struct GameOptions {
     int autoplayWrong = 0;
     // With autoplay: stages won before it goes home.
     int autoplayStages = 2;
+    // Base address of the content server (CommonUrl and CommoTestUrl), ending in '/';
+    // empty: the configured one.
+    std::string contentServer;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args,
                                             std::string& error);
     static std::string Usage();
+    // Checks a content-server address: http://HOST[:PORT]/PATH, https://… or file:///PATH,
+    // without spaces, query or fragment. Returns it ending in '/', or nullopt with `error`.
+    static std::optional<std::string> CheckServerUrl(const std::string& url, std::string& error);
     // The per-user data folder of the platform (~/.local/share/Pictavo on Linux).
     static std::filesystem::path DefaultDataDir();
 };

@@ -47,21 +47,25 @@ namespace {
 // Reads table and dictionary assets through the resource manager: text assets as their
 // text, binary assets as their bytes.
 framework::AssetBytesReader::Read MakeAssetReader(framework::ResourceComponent& resources) {
-    return [&resources](const std::string& assetName, int priority, framework::AssetBytesReader::Success success,
+    return [&resources](const std::string& assetName, int priority,
+                        framework::AssetBytesReader::Success success,
                         framework::AssetBytesReader::Failure failure) {
         framework::LoadAssetCallbacks callbacks;
-        callbacks.success = [success, failure](const std::string& name, std::shared_ptr<framework::Asset> asset,
-                                               float, const std::any&) {
+        callbacks.success = [success, failure](const std::string& name,
+                                               std::shared_ptr<framework::Asset> asset, float,
+                                               const std::any&) {
             if (auto* text = dynamic_cast<framework::TextAsset*>(asset.get())) {
                 success(text->Text());
             } else if (auto* binary = dynamic_cast<framework::BinaryAsset*>(asset.get())) {
                 const auto& bytes = binary->Bytes();
-                success(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+                success(
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             } else {
                 failure("Asset '" + name + "' is neither text nor binary.");
             }
         };
-        callbacks.failure = [failure](const std::string&, framework::LoadResourceStatus, const std::string& error,
+        callbacks.failure = [failure](const std::string&, framework::LoadResourceStatus,
+                                      const std::string& error,
                                       const std::any&) { failure(error); };
         resources.LoadAsset(assetName, framework::AssetType::Any, priority, std::move(callbacks));
     };
@@ -69,7 +73,8 @@ framework::AssetBytesReader::Read MakeAssetReader(framework::ResourceComponent& 
 
 }  // namespace
 
-LaunchScene::LaunchScene(engine::App& app, LaunchOptions options) : m_App(app), m_Options(std::move(options)) {}
+LaunchScene::LaunchScene(engine::App& app, LaunchOptions options)
+    : m_App(app), m_Options(std::move(options)) {}
 
 LaunchScene::~LaunchScene() {
     UIUtils::RemoveAtlasHandler();
@@ -106,8 +111,10 @@ void LaunchScene::Start() {
     // The overlays' images ask for their atlas, so they are built once atlases can load.
     BuildWaitingOverlay(*m_App.Find("Builtin/UI/UI Form Instances"));
     LoadingForm::Create(*m_App.Find("Builtin/UI"), m_Options.resourceDir);
-    m_UpdateHook = m_App.AddUpdateHook([this](const engine::FrameTime& frame) { m_Core->Update(frame); });
-    m_PauseListener = m_App.OnApplicationPause.Add([](bool paused) { GameEntry::OnApplicationPause(paused); });
+    m_UpdateHook =
+        m_App.AddUpdateHook([this](const engine::FrameTime& frame) { m_Core->Update(frame); });
+    m_PauseListener =
+        m_App.OnApplicationPause.Add([](bool paused) { GameEntry::OnApplicationPause(paused); });
     m_QuitListener = m_App.OnApplicationQuit.Add([] { GameEntry::OnApplicationQuit(); });
     TimeStampManager::SetClock([this] { return m_App.Time().TimeSinceStart(); });
 }
@@ -129,7 +136,9 @@ void LaunchScene::BuildSceneObjects() {
     shotCanvas->CreateChild("Content")->Transform().Stretch();
 }
 
-void LaunchScene::BuildWaitingOverlay(engine::Node& parent) { LoadingWaitForm::Create(parent, m_Options.resourceDir); }
+void LaunchScene::BuildWaitingOverlay(engine::Node& parent) {
+    LoadingWaitForm::Create(parent, m_Options.resourceDir);
+}
 
 void LaunchScene::InitBuiltinComponents() {
     m_Core = std::make_unique<framework::FrameworkCore>();
@@ -142,7 +151,8 @@ void LaunchScene::InitBuiltinComponents() {
     const auto reader = MakeAssetReader(resources);
     core.AddComponent<framework::DataTableComponent>(events, reader);
     auto& localization = core.AddComponent<framework::LocalizationComponent>(events, reader);
-    localization.SetHelper(std::make_unique<LocalizationJsonHelper>(engine::App::PreferredLocales()));
+    localization.SetHelper(
+        std::make_unique<LocalizationJsonHelper>(engine::App::PreferredLocales()));
     core.AddComponent<framework::ProcedureManager>();
     core.AddComponent<framework::SettingComponent>(m_Options.dataDir);
     auto& sound = core.AddComponent<framework::SoundComponent>(resources, m_App.Audio());
@@ -150,7 +160,8 @@ void LaunchScene::InitBuiltinComponents() {
     auto& ui = core.AddComponent<framework::UIComponent>(resources, events);
     engine::Node* formRoot = m_App.Find("Builtin/UI/UI Form Instances");
     ui.SetInstanceRoot(*formRoot);
-    for (int depth = 0; depth < static_cast<int>(std::size(Groups)); ++depth) ui.AddUIGroup(Groups[depth], depth);
+    for (int depth = 0; depth < static_cast<int>(std::size(Groups)); ++depth)
+        ui.AddUIGroup(Groups[depth], depth);
     core.AddComponent<framework::WebRequestComponent>(events);
 }
 
@@ -159,6 +170,13 @@ void LaunchScene::InitCustomComponents() {
     auto& config = core.AddComponent<QKConfigComponent>();
     config.SetContentDir(m_Options.contentDir);
     config.LoadFromFile(m_Options.resourceDir / QKConfigComponent::ConfigAsset);
+    // One server answers both the release and the test address: everything else (the
+    // version record, the resource folder) comes from the documents it serves.
+    if (!m_Options.contentServer.empty()) {
+        config.SetNetConfig("CommonUrl", m_Options.contentServer);
+        config.SetNetConfig("CommoTestUrl", m_Options.contentServer);
+        engine::Log::Info("Content server: " + m_Options.contentServer);
+    }
     auto& platform = core.AddComponent<PlatformComponent>();
     GameEntry::SetPlatform(&platform);
     GameEntry::SetGamePlatform(&platform);

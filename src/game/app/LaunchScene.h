@@ -28,6 +28,8 @@ struct LaunchOptions {
     std::filesystem::path dataDir;
     // Folder that "{ContentDir}" in the configured server addresses stands for.
     std::string contentDir;
+    // Content-server base address that replaces the configured one (empty: keep it).
+    std::string contentServer;
 };
 
 class AnalyticsBase;

@@ -34,6 +34,17 @@ std::vector<std::string> SplitDots(const std::string& version) {
     }
 }
 
+// The fields of the two version documents that name the server they come from.
+void SetServerAddress(Json& build, Json& record, const std::string& base,
+                      const std::string& mainVersion) {
+    const std::string recordUrl = base + "version_" + mainVersion + "/VersionInfo.json";
+    build["mCheckVersionUrl"] = recordUrl;
+    build["mCheckVersionIosUrl"] = recordUrl;
+    build["mCheckVersionAndroidUrl"] = recordUrl;
+    record["GameUpdateUrl"] = base;
+    record["GameUpdateTestUrl"] = base;
+}
+
 }  // namespace
 
 std::map<std::string, fs::path> PackOptions::DefaultSystemFonts() {
@@ -242,15 +253,14 @@ bool Packer::Run(Diagnostics& diagnostics) {
 
     const std::string base = m_Options.serverUrl;
     const std::string mainVersion = MainVersionName(m_Options.gameVersion);
-    const std::string recordUrl = base + "version_" + mainVersion + "/VersionInfo.json";
     Json build;
     build["mGameVersion"] = m_Options.gameVersion;
     build["mInternalGameVersion"] = m_Options.internalGameVersion;
     build["mNewVersion"] = "";
     build["mResourceVersionName"] = resourceVersion;
-    build["mCheckVersionUrl"] = recordUrl;
-    build["mCheckVersionIosUrl"] = recordUrl;
-    build["mCheckVersionAndroidUrl"] = recordUrl;
+    build["mCheckVersionUrl"] = "";
+    build["mCheckVersionIosUrl"] = "";
+    build["mCheckVersionAndroidUrl"] = "";
     build["mStandaloneAppUrl"] = m_Options.appUrl;
     build["mIosAppUrl"] = "";
     build["mStronger"] = 0;
@@ -262,12 +272,13 @@ bool Packer::Run(Diagnostics& diagnostics) {
     record["LatestGameVersion"] = m_Options.gameVersion;
     record["InternalGameVersion"] = std::to_string(m_Options.internalGameVersion);
     record["InternalResourceVersion"] = m_Options.resourceVersion;
-    record["GameUpdateUrl"] = base;
-    record["GameUpdateTestUrl"] = base;
+    record["GameUpdateUrl"] = "";
+    record["GameUpdateTestUrl"] = "";
     record["VersionListLength"] = static_cast<std::int64_t>(list.size());
     record["VersionListHashCode"] = Hashing::Crc32(list);
     record["VersionListZipLength"] = static_cast<std::int64_t>(zipped.size());
     record["VersionListZipHashCode"] = Hashing::Crc32(zipped);
+    SetServerAddress(build, record, base, mainVersion);
     const Json document = {{"release", build}, {"debug", build}};
 
     const std::string resourcePrefix = resourceVersion + "/" + m_Options.platform + "/";
@@ -295,6 +306,42 @@ bool Packer::Run(Diagnostics& diagnostics) {
                      {builtin + "VersionInfo.json", record.dump(2) + "\n"}},
                     false, diagnostics);
     return ok;
+}
+
+bool Packer::WriteVersionDocumentsFor(const fs::path& serverDir, const std::string& serverUrl,
+                                      const fs::path& outDir, Diagnostics& diagnostics) {
+    std::error_code ec;
+    int written = 0;
+    for (const auto& entry : fs::directory_iterator(serverDir, ec)) {
+        const std::string folder = entry.path().filename().string();
+        if (!entry.is_directory() || !StartsWith(folder, "version_")) continue;
+        const auto documentText = ReadFile(entry.path() / "versionInfo.txt");
+        const auto recordText = ReadFile(entry.path() / "VersionInfo.json");
+        if (!documentText || !recordText) {
+            diagnostics.Error(entry.path().string(), "lacks versionInfo.txt or VersionInfo.json");
+            continue;
+        }
+        Json document = Json::parse(*documentText, nullptr, false);
+        Json record = Json::parse(*recordText, nullptr, false);
+        if (!document.is_object() || !record.is_object() || !document.contains("release") ||
+            !document.contains("debug")) {
+            diagnostics.Error(entry.path().string(), "holds version documents that do not parse");
+            continue;
+        }
+        const std::string mainVersion = folder.substr(std::string("version_").size());
+        // Both members name the same server.
+        for (const char* member : {"release", "debug"})
+            SetServerAddress(document[member], record, serverUrl, mainVersion);
+        const fs::path out = outDir / folder;
+        if (WriteFileIfChanged(out / "versionInfo.txt", document.dump(2) + "\n", diagnostics) &&
+            WriteFileIfChanged(out / "VersionInfo.json", record.dump(2) + "\n", diagnostics)) {
+            ++written;
+        }
+    }
+    if (ec) diagnostics.Error(serverDir.string(), "cannot be read: " + ec.message());
+    if (written == 0 && !ec)
+        diagnostics.Error(serverDir.string(), "has no version_* folder; build the content first");
+    return written > 0 && !diagnostics.HasErrors();
 }
 
 }  // namespace contentpack

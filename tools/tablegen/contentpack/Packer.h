@@ -48,6 +48,13 @@ public:
     // A list name is safe when it is relative, uses '/', and has no empty, "." or ".." part.
     static bool IsSafeName(const std::string& name);
 
+    // Writes the version documents of a built server tree again for another address, into
+    // outDir/version_*/ (the resource files stay where they are and are served from there).
+    static bool WriteVersionDocumentsFor(const std::filesystem::path& serverDir,
+                                         const std::string& serverUrl,
+                                         const std::filesystem::path& outDir,
+                                         Diagnostics& diagnostics);
+
     // Where the last run put the version list's files (server/{res}/{platform}/).
     std::filesystem::path ServerResourceFolder() const;
     const std::vector<VersionListEntry>& Entries() const { return m_Entries; }
