@@ -15,6 +15,7 @@
 #include "game/home/MessageForm.h"
 #include "game/home/RateForm.h"
 #include "game/home/RemoveAdForm.h"
+#include "game/home/ResourceManageForm.h"
 #include "game/home/SettingForm.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/platform/PlatformInterface.h"
@@ -129,10 +130,12 @@ TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChan
         }
     }
 
-    // The storage form does not exist yet: its button opens nothing.
+    // The storage page opens over the settings; the back key leads back to them.
     TapAt(form, "Panel/ResBtn");
-    App().StepFrames(5);
+    WaitFor<ResourceManageForm>(UIFormId::ResManageFrom);
+    PressBack();
     EXPECT_FALSE(IsOpen(UIFormId::ResManageFrom));
+    EXPECT_TRUE(IsOpen(UIFormId::SettingForm));
     TapAt(form, "Panel/PrivacyBtn");
     App().StepFrames(2);
     EXPECT_EQ(m_Actions, std::vector<std::string>{

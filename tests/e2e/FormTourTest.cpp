@@ -169,6 +169,7 @@ std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
         {UIFormId::MsgDialog, [] { return std::any(Localized("StageTipsKey")); }, "MsgDialog"},
         {UIFormId::NetErrorForm, {}, "NetErrorForm"},
         {UIFormId::LoadErrorForm, {}, "LoadErrorForm"},
+        {UIFormId::ResManageFrom, {}, "ResManageFrom"},
         {UIFormId::ScreenshotForm,
          [picture] {
              return std::any(ScreenshotData{picture, "PictavoTour"});

@@ -12,6 +12,7 @@
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsService.h"
 #include "game/resources/CommandHandler.h"
+#include "game/resources/OfflineDownloadService.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/TimeManager.h"
@@ -48,6 +49,8 @@ void GameStartup::Install() {
 void GameStartup::StartGame() {
     GameService::isOpenGame = true;
     GameService::Instance().InitParam();
+    // An offline download that was running when the game stopped goes on.
+    OfflineDownloadService::Instance().ResumeAfterStart();
     const auto& guide = PlayerService::Instance().Data.FinishGuide;
     const bool tutorialDone = !guide.empty() && guide[0];
     // The home screen and the play screen arrive with their forms; until a form's logic is
@@ -55,7 +58,8 @@ void GameStartup::StartGame() {
     const UIFormId first = tutorialDone ? UIFormId::HomeForm : UIFormId::GameForm;
     const QKUIFormInfo* row = UIExtension::GetUIFormInfo(first);
     if (row == nullptr || !GameEntry::UI().HasUIFormLogic(ToString(first))) {
-        engine::Log::Info("The " + ToString(first) + " is not available yet; opening the start-up check screen.");
+        engine::Log::Info("The " + ToString(first) +
+                          " is not available yet; opening the start-up check screen.");
         GameEntry::UI().OpenUIForm(DiagnosticForm::AssetPath(), "First", false);
         return;
     }

@@ -17,6 +17,7 @@
 #include "game/home/NetErrorForm.h"
 #include "game/home/RateForm.h"
 #include "game/home/RemoveAdForm.h"
+#include "game/home/ResourceManageForm.h"
 #include "game/home/ScreenshotForm.h"
 #include "game/home/SettingForm.h"
 #include "game/ui/CommonFormFade.h"
@@ -35,6 +36,7 @@ void DialogForms::Register() {
     NetErrorForm::Register();
     LoadErrorForm::Register();
     ScreenshotForm::Register();
+    ResourceManageForm::Register();
 }
 
 void DialogForms::ShowMessage(const std::string& titleKey, const std::string& messageKey,

@@ -10,7 +10,6 @@
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
-#include "game/app/QKDebug.h"
 #include "game/app/QKNotification.h"
 #include "game/home/DialogForms.h"
 #include "game/platform/PlatformComponent.h"
@@ -132,8 +131,7 @@ void SettingForm::OnVibrationClick() {
 }
 
 void SettingForm::OnResClick() {
-    QKDebug::Log(
-        "SettingForm: the storage form (10010) is not available in this build; nothing opened.");
+    UIExtension::OpenUIForm(UIFormId::ResManageFrom);
 }
 
 void SettingForm::OnPrivacyClick() {
