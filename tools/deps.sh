@@ -10,6 +10,7 @@ PICTAVO_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
+  nginx-light
 )
 PICTAVO_TEST_PACKAGES=(
   libcpp-httplib-dev nginx-light xvfb xauth
