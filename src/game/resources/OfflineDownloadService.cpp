@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
@@ -89,19 +90,29 @@ void OfflineDownloadService::ResumeAfterStart() {
     auto& setting = GameEntry::Setting();
     if (!setting.HasSetting(SettingKey)) return;
     const std::string text = setting.GetString(SettingKey);
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json json;
+    std::string error;
     bool known = false;
-    const State state = json.is_object() && json.contains("state") && json["state"].is_string()
-                            ? ParseState(json["state"].get<std::string>(), known)
-                            : State::Idle;
-    if (!known || !json.contains("totalBytes") || !json["totalBytes"].is_number_integer()) {
+    State state = State::Idle;
+    if (engine::JsonRead::Parse(text, json, error) && json.is_object() && json.contains("state") &&
+        json["state"].is_string()) {
+        state = ParseState(json["state"].get<std::string>(), known);
+    }
+    std::int64_t total = 0;
+    if (known && (!json.contains("totalBytes") ||
+                  !engine::JsonRead::Number(json["totalBytes"], total, error))) {
+        known = false;
+    }
+    if (!known) {
         // Kept as it is until the player starts a job: nothing is overwritten on a guess.
-        engine::Log::Warning("OfflineDownloadService: the stored job '" + text +
-                             "' is not readable; no offline download is resumed.");
+        engine::Log::Warning("OfflineDownloadService: the stored job under '" +
+                             std::string(SettingKey) + "' is not readable (" +
+                             (error.empty() ? "unknown state" : error) +
+                             "); no offline download is resumed.");
         return;
     }
     m_State = state;
-    m_TotalBytes = std::max<std::int64_t>(0, json["totalBytes"].get<std::int64_t>());
+    m_TotalBytes = std::max<std::int64_t>(0, total);
     Changed();
     if (m_State != State::Idle) Plan();
 }
