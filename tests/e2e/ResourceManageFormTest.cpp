@@ -163,11 +163,16 @@ protected:
     }
     // Steps until the page's scans and removals are done.
     void Settle(ResourceManageForm& form) {
-        for (int i = 0; i < kFormFrames && (form.Working() || !form.LastScan()); ++i) App().Step();
+        for (int i = 0; i < kLoadFrames && (form.Working() || !form.LastScan()); ++i) App().Step();
         App().StepFrames(2);
         ASSERT_TRUE(form.LastScan());
     }
+    // Lets the job count what it has to fetch (a worker thread, however long the machine
+    // takes), then steps `frames` frames of downloading.
     void StepJob(int frames) {
+        for (int i = 0; i < kLoadFrames && OfflineDownloadService::Instance().Planning(); ++i)
+            App().Step();
+        App().StepFrames(1);
         for (int i = 0; i < frames; ++i) App().Step();
     }
     std::string StoredJob() const {
@@ -221,6 +226,9 @@ TEST_F(ResourceManageFormTest, DeleteKeepsShippedPicturesAndTheStagesInPlay) {
     ResourceManageForm& form = OpenPage();
 
     TapAt(form, "Panel/StageRow/DeleteBtn");
+    // The notice of the freed space comes once the files are gone.
+    for (int i = 0; i < kLoadFrames && !IsOpen(UIFormId::MsgDialog); ++i) App().Step();
+    EXPECT_TRUE(IsOpen(UIFormId::MsgDialog));
     Settle(form);
     EXPECT_EQ(CachedBytes("GameStage_10"), 0);
     EXPECT_EQ(CachedBytes("GameStage_12"), 0);
@@ -233,7 +241,6 @@ TEST_F(ResourceManageFormTest, DeleteKeepsShippedPicturesAndTheStagesInPlay) {
     EXPECT_FALSE(Recorded("GameStage_12"));
     EXPECT_TRUE(Recorded("GameStage_11"));
     EXPECT_FALSE(resources.IsResourceGroupReady("GameStage_12"));
-    EXPECT_TRUE(IsOpen(UIFormId::MsgDialog));
     EXPECT_EQ(form.LastScan()->KindPacks(PackKind::Stage), 3);
     App().StepSeconds(MsgDialog::ShowSeconds + 0.5f);
 

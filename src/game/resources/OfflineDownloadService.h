@@ -38,6 +38,8 @@ public:
     State GetState() const { return m_State; }
     // Whether a group is downloading or the plan is being made.
     bool Busy() const { return m_InFlight || m_Scan.Busy(); }
+    // Whether the packs still to fetch are being counted (on a worker thread).
+    bool Planning() const { return m_Scan.Busy(); }
     std::int64_t DoneBytes() const;
     std::int64_t TotalBytes() const { return m_TotalBytes; }
     // The group whose download failed last (empty after a success or a new start).
