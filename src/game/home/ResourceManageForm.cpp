@@ -27,6 +27,11 @@ constexpr const char* kRowPaths[PackKindCount] = {"Panel/StageRow", "Panel/Daily
 // While the offline job fills the cache the sizes are counted again this often.
 constexpr float kRescanSeconds = 2.0f;
 
+// A size with the units of the player's language.
+std::string Size(std::int64_t bytes) {
+    return ResourceStorage::FormatSize(bytes, DialogForms::Text("ResUnitsKey"));
+}
+
 std::string Format(const std::string& key, const std::string& a, const std::string& b = {}) {
     if (!GameEntry::HasLocalization()) return key;
     return GameEntry::Localization().GetString(key, a, b);
@@ -144,8 +149,7 @@ void ResourceManageForm::OnRemoved(std::int64_t freed) {
     PlayerService::Instance().OnClearAsset(m_Removing);
     OfflineDownloadService::Instance().InvalidatePlan();
     m_Removing.clear();
-    UIExtension::OpenUIForm(UIFormId::MsgDialog,
-                            Format("ResFreedKey", ResourceStorage::FormatSize(freed)));
+    UIExtension::OpenUIForm(UIFormId::MsgDialog, Format("ResFreedKey", Size(freed)));
     Rescan();
 }
 
@@ -167,13 +171,12 @@ void ResourceManageForm::ShowSizes() {
         }
         DialogForms::SetText(m_Rows[i].size,
                              Format("ResPackSizeKey", std::to_string(m_LastScan->KindPacks(kind)),
-                                    ResourceStorage::FormatSize(m_LastScan->KindBytes(kind))));
+                                    Size(m_LastScan->KindBytes(kind))));
         SetEnabled(m_Rows[i],
                    canDelete && !ResourceStorage::Deletable(*m_LastScan, kind, keep).empty());
     }
-    DialogForms::SetText(m_Total.size, m_LastScan
-                                           ? ResourceStorage::FormatSize(m_LastScan->TotalBytes())
-                                           : DialogForms::Text("ResScanningKey"));
+    DialogForms::SetText(m_Total.size, m_LastScan ? Size(m_LastScan->TotalBytes())
+                                                  : DialogForms::Text("ResScanningKey"));
     SetEnabled(m_Total,
                canDelete && !ResourceStorage::Deletable(*m_LastScan, std::nullopt, keep).empty());
 }
@@ -183,8 +186,7 @@ void ResourceManageForm::ShowOffline() {
     m_ShownRevision = job.Revision();
     const std::int64_t total = job.TotalBytes();
     const std::int64_t done = job.DoneBytes();
-    const std::string progress = Format("ResOfflineProgressKey", ResourceStorage::FormatSize(done),
-                                        ResourceStorage::FormatSize(total));
+    const std::string progress = Format("ResOfflineProgressKey", Size(done), Size(total));
     float fill = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0.0f;
     std::string status;
     std::string button = DialogForms::Text("DownloadKey");
@@ -213,8 +215,7 @@ void ResourceManageForm::ShowOffline() {
                 fill = 1.0f;
                 enabled = false;
             } else {
-                status = Format("ResOfflineSizeKey",
-                                ResourceStorage::FormatSize(m_LastScan->MissingBytes()));
+                status = Format("ResOfflineSizeKey", Size(m_LastScan->MissingBytes()));
                 fill = 0.0f;
             }
             break;

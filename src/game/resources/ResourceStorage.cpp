@@ -172,19 +172,31 @@ std::vector<std::string> ResourceStorage::Deletable(const StorageScan& scan,
     return groups;
 }
 
-std::string ResourceStorage::FormatSize(std::int64_t bytes) {
-    char text[32];
-    const double value = static_cast<double>(bytes);
-    if (bytes < 1024) {
-        std::snprintf(text, sizeof text, "%lld B", static_cast<long long>(bytes));
-    } else if (bytes < 1024 * 1024) {
-        std::snprintf(text, sizeof text, "%.0f KB", value / 1024.0);
-    } else if (bytes < 1024LL * 1024 * 1024) {
-        std::snprintf(text, sizeof text, "%.1f MB", value / (1024.0 * 1024.0));
-    } else {
-        std::snprintf(text, sizeof text, "%.2f GB", value / (1024.0 * 1024.0 * 1024.0));
+std::string ResourceStorage::FormatSize(std::int64_t bytes, std::string_view units) {
+    std::vector<std::string> names = {"B", "KB", "MB", "GB"};
+    std::vector<std::string> given;
+    for (std::size_t start = 0; start < units.size();) {
+        const std::size_t end = std::min(units.find(' ', start), units.size());
+        if (end > start) given.emplace_back(units.substr(start, end - start));
+        start = end + 1;
     }
-    return text;
+    if (given.size() == names.size()) names = std::move(given);
+    char number[32];
+    const double value = static_cast<double>(bytes);
+    std::size_t unit = 0;
+    if (bytes < 1024) {
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(bytes));
+    } else if (bytes < 1024 * 1024) {
+        std::snprintf(number, sizeof number, "%.0f", value / 1024.0);
+        unit = 1;
+    } else if (bytes < 1024LL * 1024 * 1024) {
+        std::snprintf(number, sizeof number, "%.1f", value / (1024.0 * 1024.0));
+        unit = 2;
+    } else {
+        std::snprintf(number, sizeof number, "%.2f", value / (1024.0 * 1024.0 * 1024.0));
+        unit = 3;
+    }
+    return std::string(number) + " " + names[unit];
 }
 
 }  // namespace game

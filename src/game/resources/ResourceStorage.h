@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace framework {
@@ -75,8 +76,9 @@ public:
     // files, not shipped, not protected.
     static std::vector<std::string> Deletable(const StorageScan& scan, std::optional<PackKind> kind,
                                               const std::set<std::string>& keep);
-    // "0 B", "640 KB", "12.3 MB", "1.20 GB".
-    static std::string FormatSize(std::int64_t bytes);
+    // "0 B", "640 KB", "12.3 MB", "1.20 GB"; `units` names the four units in the player's
+    // language, separated by spaces ("Б КБ МБ ГБ"); anything else keeps B, KB, MB, GB.
+    static std::string FormatSize(std::int64_t bytes, std::string_view units = {});
 };
 
 }  // namespace game
