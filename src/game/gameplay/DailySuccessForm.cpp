@@ -16,6 +16,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ void DailySuccessForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void DailySuccessForm::OnCollectClick() {
     if (m_Collecting || Leaving()) return;
-    ResultForms::OnEvent(131);
+    ResultForms::OnEvent(StatisticsEvent::DailyCollect);
     GameService::Instance().BackToHome();
     ResultForms::PlaySound(ResultForms::SoundCollect);
     ResultForms::Vibrate(14);

@@ -10,6 +10,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -49,7 +50,7 @@ void FailForm::OnOpen(const std::any& userData) {
     if (CancelBtn != nullptr) CancelBtn->GetNode().SetActive(numbered);
     if (RestartBtn != nullptr) RestartBtn->GetNode().SetActive(!numbered);
     isClose = false;
-    ResultForms::OnEvent(124);
+    ResultForms::OnEvent(StatisticsEvent::FailShow);
     ResultForms::ProcessFail(service.GetStageName(), std::to_string(service.CurStageId), "lost");
 }
 
@@ -70,7 +71,7 @@ void FailForm::OnGetLivesClick() {
         CloseIfOpen();
         return;
     }
-    ResultForms::OnEvent(125);
+    ResultForms::OnEvent(StatisticsEvent::FailGetLives);
     engine::NodeRef alive = GetNode().Ref();
     ResultForms::RequestAd(
         AdsType::AT_RewardVideo, Constant::AD::sp_002,
@@ -83,7 +84,7 @@ void FailForm::OnGetLivesClick() {
                 engine::Log::Info("FailForm: the revive video was not completed");
                 return;
             }
-            ResultForms::OnEvent(126);
+            ResultForms::OnEvent(StatisticsEvent::FailGetLivesSuccess);
             // A granted revive counts even when the form was left meanwhile.
             Service().ReviveGame();
             if (alive) CloseIfOpen();
@@ -92,8 +93,8 @@ void FailForm::OnGetLivesClick() {
 }
 
 void FailForm::OnRestartClick() {
-    ResultForms::OnEvent(114);
-    ResultForms::OnEvent(137);
+    ResultForms::OnEvent(StatisticsEvent::ResultRestart);
+    ResultForms::OnEvent(StatisticsEvent::FailRestart);
     ResultForms::RequestRestartInterstitial();
     FadeOut([this] {
         Service().RestartGame();
@@ -102,7 +103,7 @@ void FailForm::OnRestartClick() {
 }
 
 void FailForm::OnCancelClick() {
-    ResultForms::OnEvent(202);
+    ResultForms::OnEvent(StatisticsEvent::FailCancel);
     FadeOut([this] {
         UIExtension::OpenUIForm(UIFormId::LoseForm);
         CloseIfOpen();

@@ -37,6 +37,7 @@
 #include "game/gameplay/TipsNode.h"
 #include "game/gameplay/WrongBtn.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIUtils.h"
@@ -583,7 +584,7 @@ void GameForm::OnWrongClick(engine::PointerEventData& pointerEvent) {
     Service().SpotDifferent(false, mCombo);
     RefreshHeart();
     Trigger(mHeartNode, "Lose");
-    OnEvent(201);
+    OnEvent(StatisticsEvent::WrongTap);
 }
 
 void GameForm::SetPicturesRaycast(bool on) {
@@ -786,12 +787,12 @@ void GameForm::ReportStage(const char* event) {
             SetParam("Level", std::to_string(service.CurStageId));
             SetParam("Event", event);
             SetVersionParam();
-            OnEvent(191);
+            OnEvent(StatisticsEvent::LevelEvent);
             break;
         case GameMode::SpotDifferenceDaily:
             SetParam("Daily", DailyKey());
             SetParam("Event", event);
-            OnEvent(192);
+            OnEvent(StatisticsEvent::DailyEvent);
             break;
         case GameMode::SDTheme:
             OnCurThemeEvent(event);
@@ -893,13 +894,13 @@ void GameForm::OnBackClick() {
     mComboTweener.Pause();
     switch (Service().CurGameMode) {
         case GameMode::SpotDifference:
-            OnEvent(133);
+            OnEvent(StatisticsEvent::LevelBack);
             break;
         case GameMode::SpotDifferenceDaily:
-            OnEvent(128);
+            OnEvent(StatisticsEvent::DailyBack);
             break;
         case GameMode::SDTheme:
-            OnEvent(220);
+            OnEvent(StatisticsEvent::ThemeBack);
             break;
     }
 }
@@ -946,12 +947,12 @@ void GameForm::OnClickLikeBtn() {
             SetParam("Level", std::to_string(service.CurStageId));
             SetParam("Feedback", "Like");
             SetVersionParam();
-            OnEvent(191);
+            OnEvent(StatisticsEvent::LevelEvent);
             break;
         case GameMode::SpotDifferenceDaily:
             SetParam("Daily", DailyKey());
             SetParam("Feedback", "Like");
-            OnEvent(192);
+            OnEvent(StatisticsEvent::DailyEvent);
             break;
         case GameMode::SDTheme:
             OnCurThemeEvent("Like");
@@ -979,12 +980,12 @@ void GameForm::OnClickDislikeBtn() {
             SetParam("Level", std::to_string(service.CurStageId));
             SetParam("Feedback", "Dislike");
             SetVersionParam();
-            OnEvent(191);
+            OnEvent(StatisticsEvent::LevelEvent);
             break;
         case GameMode::SpotDifferenceDaily:
             SetParam("Daily", DailyKey());
             SetParam("Feedback", "Dislike");
-            OnEvent(192);
+            OnEvent(StatisticsEvent::DailyEvent);
             break;
         case GameMode::SDTheme:
             OnCurThemeEvent("Dislike");
@@ -1066,14 +1067,14 @@ void GameForm::OnTipsClick() {
     ResetTipsGuide();
     SoundExtension::PlaySoundById(kSoundButton, false, SoundExtension::SoundGroupName);
     if (!IsNumberedStageOne()) {
-        OnEvent(122);
+        OnEvent(StatisticsEvent::HintClick);
         if (PlayerService::Instance().Data.TipsCount <= 0) {
             GameServiceLinks::Call(Links().ShowAdToConfig, "ShowAdToConfig",
                                    AdsType::AT_RewardVideo, std::string(Constant::AD::sp_001),
                                    [this, alive = GetNode().Ref()](CallBackStatus status) {
                                        // The ad may answer after the player has left the stage.
                                        if (!alive || status != CallBackStatus::CALL_SUCCESS) return;
-                                       OnEvent(123);
+                                       OnEvent(StatisticsEvent::HintRvSuccess);
                                        ApplyHint();
                                    });
             return;

@@ -27,6 +27,7 @@
 #include "game/gameplay/DownloadResData.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/util/QKTimeUtils.h"
 #include "game/util/TimeManager.h"
 #include "game/util/TimeStampManager.h"
@@ -337,10 +338,11 @@ void GameService::FailStageStart(const std::string& name, const std::string& id,
 }
 
 void GameService::InitGame() {
-    OnEvent(120);
+    OnEvent(StatisticsEvent::GameStart);
     if (!NotPlayAd) {
         ShowInterstitial(Constant::AD::cp_003, [](CallBackStatus status) {
-            if (status == CallBackStatus::CALL_SUCCESS) OnEvent(121);
+            if (status == CallBackStatus::CALL_SUCCESS)
+                OnEvent(StatisticsEvent::GameStartIntSuccess);
         });
     }
     // The flag suppresses exactly one stage-start interstitial.
@@ -368,7 +370,8 @@ void GameService::InitGame() {
             break;
         }
         case GameMode::SpotDifference:
-            if (CurStageId > 1 && CurStageId <= 20) OnEvent(CurStageId * 2 + 149);
+            if (CurStageId > 1 && CurStageId <= 20)
+                OnEvent(StatisticsEvent::Level2Start + (CurStageId - 2) * 2);
             PreloadDownStages();
             PlayerService::Instance().StartPlayStage(CurStageId);
             break;
@@ -406,7 +409,8 @@ void GameService::SpotDifferent(bool isRight, int combo) {
         return;
     }
     if (isRight) {
-        if (CurGameMode == GameMode::SpotDifference && CurStageId == 1) OnEvent(147 + CurSpotNum);
+        if (CurGameMode == GameMode::SpotDifference && CurStageId == 1)
+            OnEvent(StatisticsEvent::TutorialFind1 + CurSpotNum);
         PlaySound(10 + CurSpotNum);
         CurSpotNum += 1;
         CurScore += combo;
@@ -480,13 +484,13 @@ void GameService::ReportRetryOrRestart(const char* event) {
             SetParam("Level", std::to_string(CurStageId));
             SetParam("Event", event);
             GameServiceLinks::Call(Links().SetVersionParam, "SetVersionParam");
-            OnEvent(191);
+            OnEvent(StatisticsEvent::LevelEvent);
             break;
         case GameMode::SpotDifferenceDaily:
             SetParam("Daily", CurDailyTime.Format("yyyyMMdd"));
             SetParam("Event", event);
             GameServiceLinks::Call(Links().SetVersionParam, "SetVersionParam");
-            OnEvent(192);
+            OnEvent(StatisticsEvent::DailyEvent);
             break;
         case GameMode::SDTheme:
             GameServiceLinks::Call(Links().OnCurThemeEvent, "OnCurThemeEvent", std::string(event));
@@ -508,9 +512,9 @@ void GameService::RestartGame() {
 }
 
 void GameService::BackToHome() {
-    OnEvent(118);
+    OnEvent(StatisticsEvent::BackHome);
     ShowInterstitial(Constant::AD::cp_001, [](CallBackStatus status) {
-        if (status == CallBackStatus::CALL_SUCCESS) OnEvent(119);
+        if (status == CallBackStatus::CALL_SUCCESS) OnEvent(StatisticsEvent::BackHomeIntSuccess);
     });
     CloseForm(UIFormId::GameForm);
     OpenForm(UIFormId::HomeForm);

@@ -20,6 +20,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIUtils.h"
 
@@ -74,7 +75,7 @@ void IntIncentiveForm::OnOpen(const std::any& userData) {
     SetIcon(2, p > 2 ? kRewardOn : kRewardOff, false);
     ResultForms::SetParam("Num", std::to_string(count));
     ResultForms::SetVersionParam();
-    ResultForms::OnEvent(212);
+    ResultForms::OnEvent(StatisticsEvent::IntIncentiveShow);
     Animate();
 }
 

@@ -15,6 +15,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -72,7 +73,7 @@ void LevelEvaluateForm::ChangePage(EvaluateLevel level) {
     ResultForms::SetParam("Num", std::to_string(PlayerService::Instance().Data.TipsCount));
     ResultForms::SetParam("Health", std::to_string(service.CurHeartNum));
     ResultForms::SetVersionParam();
-    ResultForms::OnEvent(211);
+    ResultForms::OnEvent(StatisticsEvent::LevelEvaluate);
     engine::App* app = engine::App::Current();
     if (app == nullptr) return;
     delayShowCloseBtn =

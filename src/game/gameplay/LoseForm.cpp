@@ -16,6 +16,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -63,7 +64,7 @@ void LoseForm::OnOpen(const std::any& userData) {
 void LoseForm::AdStep() {
     const bool asked = RequestResultInterstitial(Constant::AD::cp_002, [this](bool watched) {
         if (watched) {
-            ResultForms::OnEvent(117);
+            ResultForms::OnEvent(StatisticsEvent::ResultIntSuccess);
             if (CountWatchedInterstitial()) UIExtension::OpenUIForm(UIFormId::IntIncentiveForm);
         }
         After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
@@ -85,15 +86,15 @@ void LoseForm::ShowButtons() {
 }
 
 void LoseForm::OnRestartClick() {
-    ResultForms::OnEvent(114);
-    ResultForms::OnEvent(203);
+    ResultForms::OnEvent(StatisticsEvent::ResultRestart);
+    ResultForms::OnEvent(StatisticsEvent::LoseRestart);
     ResultForms::RequestRestartInterstitial();
     Service().RestartGame();
     CloseOnce();
 }
 
 void LoseForm::OnHomeClick() {
-    ResultForms::OnEvent(204);
+    ResultForms::OnEvent(StatisticsEvent::LoseHome);
     ResultForms::ReportLevelEvent(Service().CurStageId, "Home");
     Service().BackToHome();
     CloseOnce();
@@ -105,7 +106,7 @@ void LoseForm::OnNextClick() {
         OnHomeClick();
         return;
     }
-    ResultForms::OnEvent(205);
+    ResultForms::OnEvent(StatisticsEvent::LoseNext);
     const int next = PlayerService::Instance().GetNextStageLevel(service.CurStageId);
     service.InitStageGame(next, true);
     ResultForms::ReportLevelEvent(next, "Next");

@@ -6,6 +6,7 @@
 #include "engine/Sprite.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -31,7 +32,8 @@ void MissBtn::InitView(const std::shared_ptr<engine::Sprite>& res, int id, bool 
 }
 
 void MissBtn::OnPointerClick(engine::PointerEventData& e) {
-    GameServiceLinks::Call(GameServiceLinks::Current().OnEvent, "OnEvent", 200);
+    GameServiceLinks::Call(GameServiceLinks::Current().OnEvent, "OnEvent",
+                           static_cast<int>(StatisticsEvent::PictureTapMiss));
     e.pointerPressRaycast = BelongImg;
     if (OnMissClick) OnMissClick(e);
     engine::Button::OnPointerClick(e);

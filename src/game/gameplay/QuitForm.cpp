@@ -8,6 +8,7 @@
 #include "game/app/QKNotification.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/CommonFormFade.h"
 
 namespace game {
@@ -43,16 +44,16 @@ void QuitForm::OnSureClick() {
     const GameService& service = Service();
     switch (service.CurGameMode) {
         case GameMode::SpotDifferenceDaily:
-            ResultForms::OnEvent(129);
+            ResultForms::OnEvent(StatisticsEvent::DailyQuit);
             ResultForms::ProcessFail(service.GetStageName(), service.CurDailyTimeStr, "quit");
             break;
         case GameMode::SpotDifference:
-            ResultForms::OnEvent(134);
+            ResultForms::OnEvent(StatisticsEvent::LevelQuit);
             ResultForms::ProcessFail(service.GetStageName(), std::to_string(service.CurStageId),
                                      "quit");
             break;
         case GameMode::SDTheme:
-            ResultForms::OnEvent(221);
+            ResultForms::OnEvent(StatisticsEvent::ThemeQuit);
             break;
     }
     FadeOut([this] {
@@ -67,13 +68,13 @@ void QuitForm::OnSureClick() {
 void QuitForm::OnCancelClick() {
     switch (Service().CurGameMode) {
         case GameMode::SpotDifferenceDaily:
-            ResultForms::OnEvent(130);
+            ResultForms::OnEvent(StatisticsEvent::DailyQuitCancel);
             break;
         case GameMode::SpotDifference:
-            ResultForms::OnEvent(135);
+            ResultForms::OnEvent(StatisticsEvent::LevelQuitCancel);
             break;
         case GameMode::SDTheme:
-            ResultForms::OnEvent(222);
+            ResultForms::OnEvent(StatisticsEvent::ThemeQuitCancel);
             break;
     }
     FadeOut([this] {

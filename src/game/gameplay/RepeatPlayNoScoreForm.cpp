@@ -6,6 +6,7 @@
 #include "game/app/GameEntry.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -37,7 +38,7 @@ void RepeatPlayNoScoreForm::OnPlayClick() {
     service.NotPlayAd = true;
     if (levelData->ImageType == ImageType::Stage) {
         service.InitStageGame(levelData->Id, false);
-        ResultForms::OnEvent(136);
+        ResultForms::OnEvent(StatisticsEvent::HomeLevelStart);
     } else {
         service.InitThemeGame(levelData->Tid, levelData->Id, false);
     }

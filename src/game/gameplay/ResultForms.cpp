@@ -23,6 +23,7 @@
 #include "game/gameplay/StageSuccessForm.h"
 #include "game/gameplay/ThemeFinForm.h"
 #include "game/gameplay/TipsForm.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/AniButton.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIUtils.h"
@@ -109,7 +110,7 @@ void ResultForms::RequestRestartInterstitial() {
     RequestAd(
         AdsType::AT_Interstitial, Constant::AD::cp_004,
         [](bool success) {
-            if (success) OnEvent(115);
+            if (success) OnEvent(StatisticsEvent::ResultRestartIntSuccess);
         },
         InterstitialTimeout);
 }
@@ -146,7 +147,7 @@ void ResultForms::ReportLevelEvent(int stage, const std::string& event) {
     SetParam("Level", std::to_string(stage));
     SetParam("Event", event);
     SetVersionParam();
-    OnEvent(191);
+    OnEvent(StatisticsEvent::LevelEvent);
 }
 
 void ResultForms::ProcessFail(const std::string& name, const std::string& id,

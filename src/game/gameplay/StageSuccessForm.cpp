@@ -17,6 +17,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/TimeStampManager.h"
 
@@ -140,7 +141,7 @@ void StageSuccessForm::AdStep() {
     }
     const bool asked = RequestResultInterstitial(Constant::AD::cp_002, [this](bool watched) {
         if (watched) {
-            ResultForms::OnEvent(117);
+            ResultForms::OnEvent(StatisticsEvent::ResultIntSuccess);
             if (CountWatchedInterstitial())
                 UIExtension::OpenUIForm(UIFormId::IntIncentiveForm, onClose);
             else
@@ -186,8 +187,8 @@ void StageSuccessForm::OnNextClick() {
         OnHomeClick();
         return;
     }
-    ResultForms::OnEvent(116);
-    ResultForms::OnEvent(138);
+    ResultForms::OnEvent(StatisticsEvent::ResultNext);
+    ResultForms::OnEvent(StatisticsEvent::ResultNextGo);
     const int next = PlayerService::Instance().GetNextStageLevel(service.CurStageId);
     service.InitStageGame(next, true);
     ResultForms::ReportLevelEvent(next, "Next");
@@ -195,14 +196,14 @@ void StageSuccessForm::OnNextClick() {
 }
 
 void StageSuccessForm::OnHomeClick() {
-    ResultForms::OnEvent(139);
+    ResultForms::OnEvent(StatisticsEvent::ResultHome);
     Service().BackToHome();
     CloseOnce();
 }
 
 void StageSuccessForm::OnRestartBtnClick() {
-    ResultForms::OnEvent(114);
-    ResultForms::OnEvent(206);
+    ResultForms::OnEvent(StatisticsEvent::ResultRestart);
+    ResultForms::OnEvent(StatisticsEvent::SuccessRestart);
     ResultForms::RequestRestartInterstitial();
     Service().RestartGame();
     CloseOnce();

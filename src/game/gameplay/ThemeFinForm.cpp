@@ -18,6 +18,7 @@
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -156,8 +157,8 @@ void ThemeFinForm::OnNextClick() {
         OnBackClick();
         return;
     }
-    ResultForms::OnEvent(116);
-    ResultForms::OnEvent(138);
+    ResultForms::OnEvent(StatisticsEvent::ResultNext);
+    ResultForms::OnEvent(StatisticsEvent::ResultNextGo);
     service.InitThemeGame(service.CurThemeId, data.LvIdx + 1, true);
     GameServiceLinks::Call(GameServiceLinks::Current().OnCurThemeEvent, "OnCurThemeEvent",
                            std::string("Next"));

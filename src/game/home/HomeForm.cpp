@@ -32,6 +32,7 @@
 #include "game/home/StageListItem.h"
 #include "game/platform/PlatformComponentBase.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/EventScrollRect.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/SoundExtension.h"
@@ -123,7 +124,7 @@ void HomeForm::OnInit(const std::any& userData) {
     BindList();
     if (s_FirstCreate) {
         s_FirstCreate = false;
-        ResultForms::OnEvent(101);
+        ResultForms::OnEvent(StatisticsEvent::HomeCreate);
     }
 }
 
@@ -328,7 +329,7 @@ void HomeForm::ShowPage(HomeNode node) {
     }
     Service().curHomeNode = HomeNode::Main;
     HideFinger();
-    ResultForms::OnEvent(104);
+    ResultForms::OnEvent(StatisticsEvent::HomeMainShow);
     SetActive(m_MainPage, true);
     MarkMenu(kMenuMain);
 }
@@ -371,7 +372,7 @@ void HomeForm::OnMainStartBtnClick() {
     if (!service.HaveUnsolvedStage()) return;
     ResultForms::PlayClick();
     service.InitStageGame(service.FirstUnsolvedStageID(), false);
-    ResultForms::OnEvent(136);
+    ResultForms::OnEvent(StatisticsEvent::HomeLevelStart);
 }
 
 void HomeForm::OnMainDailyStartBtnClick() {
@@ -381,7 +382,7 @@ void HomeForm::OnMainDailyStartBtnClick() {
         OpenForm(UIFormId::NetErrorForm);
         return;
     }
-    ResultForms::OnEvent(103);
+    ResultForms::OnEvent(StatisticsEvent::HomeDailyStart);
     if (Player().IsFinishDaily(now.Year(), now.Month(), now.Day())) {
         LogPageNotReady("daily page");
         return;
@@ -396,7 +397,7 @@ void HomeForm::OnSettingClick() {
 
 void HomeForm::OnRemoveAdClick() {
     ResultForms::PlayClick();
-    ResultForms::OnEvent(207);
+    ResultForms::OnEvent(StatisticsEvent::RemoveAdsClick);
     OpenForm(UIFormId::RemoveAdForm);
 }
 

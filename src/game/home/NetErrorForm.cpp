@@ -5,6 +5,7 @@
 #include "game/app/GameEntry.h"
 #include "game/gameplay/GameService.h"
 #include "game/home/DialogForms.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -28,7 +29,7 @@ void NetErrorForm::OnCloseClick() {
     if (UIExtension::HasUIForm(UIFormId::DownloadResForm))
         UIExtension::CloseUIForm(UIFormId::DownloadResForm);
     if (UIExtension::HasUIForm(UIFormId::GameForm)) GameService::Instance().BackToHome();
-    DialogForms::OnEvent(107);
+    DialogForms::OnEvent(StatisticsEvent::NetErrorClose);
     CloseOnce();
 }
 

@@ -11,6 +11,7 @@
 #include "game/home/DialogForms.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -36,7 +37,7 @@ void RateForm::Bind(engine::FormBinding& bind) {
 void RateForm::OnOpen(const std::any& userData) {
     ResultDialog::OnOpen(userData);
     PlayerService::Instance().SetRated();
-    DialogForms::OnEvent(197);
+    DialogForms::OnEvent(StatisticsEvent::RateShow);
     ShowStars();
 }
 
@@ -52,13 +53,13 @@ void RateForm::ShowStars() {
 void RateForm::OnRateClick() {
     if (Leaving()) return;
     if (GameEntry::HasPlatform()) GameEntry::GamePlatform().GotoReview(stars);
-    DialogForms::OnEvent(198);
+    DialogForms::OnEvent(StatisticsEvent::RateClick);
     FadeOut([this] { CloseOnce(); });
 }
 
 void RateForm::OnNotNowClick() {
     if (Leaving()) return;
-    DialogForms::OnEvent(199);
+    DialogForms::OnEvent(StatisticsEvent::RateLater);
     FadeOut([this] { CloseOnce(); });
 }
 

@@ -10,6 +10,7 @@
 #include "game/home/DialogForms.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/platform/QKPayData.h"
+#include "game/player/StatisticsEvent.h"
 
 namespace game {
 
@@ -53,9 +54,9 @@ void RemoveAdForm::OnClose(bool isShutdown, const std::any& userData) {
 
 void RemoveAdForm::OnPayClick() {
     if (Leaving()) return;
-    DialogForms::OnEvent(208);
+    DialogForms::OnEvent(StatisticsEvent::RemoveAdsPayStart);
     if (!GameEntry::HasPlatform()) {
-        DialogForms::OnEvent(210);
+        DialogForms::OnEvent(StatisticsEvent::RemoveAdsPayFail);
         return;
     }
     // The answer may come after the player closed the offer: it is then only recorded by
@@ -73,12 +74,12 @@ void RemoveAdForm::OnPayResult(const QKPayData& data) {
     const bool bought = data.mStatus == CallBackStatus::CALL_SUCCESS ||
                         data.mStatus == CallBackStatus::CALL_BILLING_ALREADY_OWNED;
     if (!bought) {
-        DialogForms::OnEvent(210);
+        DialogForms::OnEvent(StatisticsEvent::RemoveAdsPayFail);
         return;
     }
     QKNotification::Push(this, Constant::Notification::EventId_Home,
                          Constant::Notification::Home_RemoveAdReloadView);
-    DialogForms::OnEvent(209);
+    DialogForms::OnEvent(StatisticsEvent::RemoveAdsPaySuccess);
     CloseOnce();
 }
 

@@ -13,6 +13,7 @@
 #include "game/app/QKNotification.h"
 #include "game/home/DialogForms.h"
 #include "game/platform/PlatformComponent.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIUtils.h"
@@ -104,10 +105,10 @@ void SettingForm::OnMusicClick() {
     isMusicMuted = !isMusicMuted;
     SoundExtension::Mute(SoundExtension::MusicGroupName, isMusicMuted);
     if (isMusicMuted) {
-        DialogForms::OnEvent(109);
+        DialogForms::OnEvent(StatisticsEvent::SettingMusicOff);
         SoundExtension::StopMusic();
     } else {
-        DialogForms::OnEvent(108);
+        DialogForms::OnEvent(StatisticsEvent::SettingMusicOn);
         const bool atHome = UIExtension::HasUIForm(UIFormId::HomeForm);
         SoundExtension::PlayMusic(atHome ? DialogForms::MusicHome : DialogForms::MusicGame);
     }
@@ -117,7 +118,8 @@ void SettingForm::OnMusicClick() {
 void SettingForm::OnSoundClick() {
     isSoundMuted = !isSoundMuted;
     SoundExtension::Mute(SoundExtension::SoundGroupName, isSoundMuted);
-    DialogForms::OnEvent(isSoundMuted ? 111 : 110);
+    DialogForms::OnEvent(isSoundMuted ? StatisticsEvent::SettingSoundOff
+                                      : StatisticsEvent::SettingSoundOn);
     ShowIcons();
 }
 
@@ -126,7 +128,8 @@ void SettingForm::OnVibrationClick() {
     auto& setting = GameEntry::Setting();
     setting.SetBool(Constant::Setting::Vibrate, isVibOn);
     setting.Save();
-    DialogForms::OnEvent(isVibOn ? 112 : 113);
+    DialogForms::OnEvent(isVibOn ? StatisticsEvent::SettingVibrateOn
+                                 : StatisticsEvent::SettingVibrateOff);
     ShowIcons();
 }
 

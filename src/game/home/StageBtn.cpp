@@ -19,6 +19,7 @@
 #include "game/home/HomeForm.h"
 #include "game/player/LevelData.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/ui/UIUtils.h"
 
 namespace game {
@@ -171,7 +172,7 @@ void StageBtn::OnStageClick() {
     service.NotPlayAd = true;
     if (PlayerService::Instance().GetStarNumById(mStageId) == 0) {
         service.InitStageGame(mStageId, false);
-        ResultForms::OnEvent(136);
+        ResultForms::OnEvent(StatisticsEvent::HomeLevelStart);
         return;
     }
     GameServiceLinks::Call(links.OpenUIForm, "OpenUIForm", UIFormId::RepeatPlayNoScoreForm,

@@ -17,6 +17,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/player/PlayerDataStore.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/util/QKTimeUtils.h"
 
 namespace game {
@@ -174,7 +175,8 @@ void PlayerService::StageClear(const StageResult& result) {
     entry.IsNewStage = false;
     UpdateLastMaxStageId();
     if (result.Won && stage >= 1 && stage <= 20) {
-        GameServiceLinks::Call(Links().OnEvent, "OnEvent", 150 + 2 * stage);
+        GameServiceLinks::Call(Links().OnEvent, "OnEvent",
+                               StatisticsEvent::Level1Clear + 2 * (stage - 1));
     }
     Save();
 }

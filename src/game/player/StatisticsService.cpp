@@ -15,13 +15,14 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/platform/PlatformComponent.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/util/QKTimeUtils.h"
 
 namespace game {
 namespace {
 
 constexpr std::int64_t kMillisPerDay = 86'400'000;
-constexpr int kThemeEvent = 219;
+constexpr int kThemeEvent = StatisticsEvent::ThemeEvent;
 
 // The handlers' key: the service's address, so adding them again adds nothing.
 std::uintptr_t HandlerKey(const StatisticsService* service) {
