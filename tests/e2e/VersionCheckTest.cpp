@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "BootFixture.h"
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -111,16 +112,13 @@ std::string Record(const std::string& latest, int resVersion, const std::string&
 
 // Boots the real game headless with a downloader installed and a version server made of a
 // file:// tree in a temporary folder; the test decides what the server answers.
-class VersionCheckTest : public ::testing::Test {
+class VersionCheckTest : public testing::BootFixture {
 protected:
+    VersionCheckTest() : BootFixture("pictavo-version") {}
+
     void SetUp() override {
-        m_Dir = fs::temp_directory_path() /
-                ("pictavo-version-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(m_Dir);
-        fs::create_directories(m_Dir / "data");
+        BootFixture::SetUp();
         fs::create_directories(m_Dir / "server/version_1_0_0");
-        fs::create_directories(PICTAVO_TEST_OUTPUT_DIR);
         ResetFlags();
         PlatformComponentBase::SetReachabilitySource([this] { return m_Network; });
         ProcedureCheckVersion::UrlOpener() = [this](const std::string& url) {
@@ -136,14 +134,13 @@ protected:
     }
 
     void TearDown() override {
-        m_Game.reset();
+        BootFixture::TearDown();
         PlatformComponentBase::SetReachabilitySource({});
         ProcedureCheckVersion::UrlOpener() = [](const std::string& url) {
             return engine::App::OpenURL(url);
         };
         ProcedureCheckVersion::ResetStatics();
         ResetFlags();
-        fs::remove_all(m_Dir);
     }
 
     static void ResetFlags() {
@@ -166,13 +163,7 @@ protected:
 
     // Builds the game and points it at the test's server; nothing has run yet.
     void Init() {
-        GameOptions options;
-        options.headless = true;
-        options.dataDir = m_Dir / "data";
-        options.resourceDir = fs::path(PICTAVO_CONTENT_DIR) / "resources";
-        options.contentDir = PICTAVO_CONTENT_DIR;
-        m_Game = std::make_unique<GameApplication>(options);
-        ASSERT_TRUE(m_Game->Init());
+        BootFixture::Init(fs::path(PICTAVO_CONTENT_DIR) / "resources");
         auto& config = GameEntry::QKConfig();
         config.VersionName = "1.0.0";
         config.SetNetConfig("CommonUrl", "file://" + m_Dir.string() + "/server/");
@@ -194,16 +185,6 @@ protected:
     template <typename T>
     bool In() const {
         return dynamic_cast<T*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
-    }
-
-    // Files are read and requests run on other threads: wait up to 20 s of wall time.
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_Game->App().Step();
-        }
-        return true;
     }
 
     // The check handed over: the update (or, with nothing to update, what follows it) runs.
@@ -228,8 +209,6 @@ protected:
         return node != nullptr ? node->GetComponent<ConfirmForm>() : nullptr;
     }
 
-    fs::path m_Dir;
-    std::unique_ptr<GameApplication> m_Game;
     ScriptedUpdater* m_Updater = nullptr;
     EnumNetWorkState m_Network = EnumNetWorkState::Wifi;
     std::vector<GameServiceLinks::Prompt> m_Prompts;

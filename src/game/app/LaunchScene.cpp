@@ -9,7 +9,6 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
-#include "framework/BinaryAsset.h"
 #include "framework/DataTableComponent.h"
 #include "framework/EventSystem.h"
 #include "framework/FrameworkCore.h"
@@ -18,7 +17,6 @@
 #include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
 #include "framework/SoundComponent.h"
-#include "framework/TextAsset.h"
 #include "framework/UIComponent.h"
 #include "framework/WebRequestComponent.h"
 #include "game/app/BaseComponent.h"
@@ -42,36 +40,6 @@
 #include "game/util/TimeStampManager.h"
 
 namespace game {
-namespace {
-
-// Reads table and dictionary assets through the resource manager: text assets as their
-// text, binary assets as their bytes.
-framework::AssetBytesReader::Read MakeAssetReader(framework::ResourceComponent& resources) {
-    return [&resources](const std::string& assetName, int priority,
-                        framework::AssetBytesReader::Success success,
-                        framework::AssetBytesReader::Failure failure) {
-        framework::LoadAssetCallbacks callbacks;
-        callbacks.success = [success, failure](const std::string& name,
-                                               std::shared_ptr<framework::Asset> asset, float,
-                                               const std::any&) {
-            if (auto* text = dynamic_cast<framework::TextAsset*>(asset.get())) {
-                success(text->Text());
-            } else if (auto* binary = dynamic_cast<framework::BinaryAsset*>(asset.get())) {
-                const auto& bytes = binary->Bytes();
-                success(
-                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            } else {
-                failure("Asset '" + name + "' is neither text nor binary.");
-            }
-        };
-        callbacks.failure = [failure](const std::string&, framework::LoadResourceStatus,
-                                      const std::string& error,
-                                      const std::any&) { failure(error); };
-        resources.LoadAsset(assetName, framework::AssetType::Any, priority, std::move(callbacks));
-    };
-}
-
-}  // namespace
 
 LaunchScene::LaunchScene(engine::App& app, LaunchOptions options)
     : m_App(app), m_Options(std::move(options)) {}
@@ -148,7 +116,9 @@ void LaunchScene::InitBuiltinComponents() {
     auto& resources = core.AddComponent<framework::ResourceComponent>();
     resources.Init(m_Options.resourceDir, m_Options.dataDir / "cache");
     resources.SetPackageMode(true);
-    const auto reader = MakeAssetReader(resources);
+    // Tables and dictionaries read their bytes through the resource manager, which gives
+    // each asset back at once: a file read again (a retried start-up load) is read anew.
+    const auto reader = resources.MakeAssetBytesReader();
     core.AddComponent<framework::DataTableComponent>(events, reader);
     auto& localization = core.AddComponent<framework::LocalizationComponent>(events, reader);
     localization.SetHelper(

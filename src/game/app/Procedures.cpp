@@ -27,6 +27,7 @@
 #include "game/data/DataTableExtension.h"
 #include "game/data/QKConfigComponent.h"
 #include "game/data/SettingManager.h"
+#include "game/gameplay/GameServiceLinks.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/ui/UGuiFormBase.h"
 
@@ -139,7 +140,10 @@ int ProcedurePreload::PendingCount() const {
 void ProcedurePreload::OnEnter(ProcedureOwner& /*owner*/) {
     Subscribe();
     m_LoadedFlag.clear();
+    m_Reload.clear();
     m_Failed = false;
+    m_Reported = false;
+    m_LoadingSeconds = 0.0f;
     // The loading screen starts its tips and its bar.
     UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResource);
     PreloadResources();
@@ -205,14 +209,23 @@ void ProcedurePreload::PreloadResources() {
     for (const char* name : QKDataTableNameList::DataTableNames) {
         const std::string asset = AssetUtility::GetDataTableAsset(name, loadType);
         m_LoadedFlag[asset] = false;
-        DataTableExtension::LoadDataTable(GameEntry::DataTable(), name, asset, std::any(self));
+        m_Reload[asset] = [name = std::string(name), asset, self] {
+            // A table that failed to read is still registered; it is read anew.
+            auto& tables = GameEntry::DataTable();
+            tables.DestroyDataTable(std::string(DataTableExtension::DataRowClassPrefixName) + name);
+            DataTableExtension::LoadDataTable(tables, name, asset, std::any(self));
+        };
+        m_Reload[asset]();
     }
     auto& localization = GameEntry::Localization();
     const std::string dictionary = AssetUtility::GetDictionaryAsset(
         framework::ToString(localization.GetLanguage()), "Default", QKLoadType::Json);
     m_LoadedFlag[dictionary] = false;
     engine::Log::Info(dictionary);
-    localization.ReadData(dictionary, 100, std::any(self));
+    m_Reload[dictionary] = [dictionary, self] {
+        GameEntry::Localization().ReadData(dictionary, 100, std::any(self));
+    };
+    m_Reload[dictionary]();
     for (const char* font : kFonts) LoadFont(font);
     QKDebug::LogD("PreLoadResourcesEnd");
 
@@ -226,6 +239,7 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     const std::string key = "Font." + fontName;
     const std::string asset = AssetUtility::GetFontAsset(fontName);
     m_LoadedFlag[key] = false;
+    m_Reload[key] = [this, fontName] { LoadFont(fontName); };
     framework::LoadAssetCallbacks callbacks;
     callbacks.success = [this, key, fontName, asset](const std::string&,
                                                      std::shared_ptr<framework::Asset>, float,
@@ -248,8 +262,17 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     GameEntry::Resource().LoadAsset(asset, framework::AssetType::Binary, 0, std::move(callbacks));
 }
 
-void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float) {
-    if (PendingCount() > 0) return;
+void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float realElapseSeconds) {
+    if (m_Failed) ReportFailure("a start-up file did not load");
+    if (PendingCount() > 0) {
+        m_LoadingSeconds += realElapseSeconds;
+        if (m_LoadingSeconds >= LoadTimeout) {
+            ReportFailure(std::to_string(PendingCount()) +
+                          " start-up files did not finish loading in " +
+                          std::to_string(static_cast<int>(LoadTimeout)) + " s");
+        }
+        return;
+    }
     engine::Log::Info("资源加载完成");
     if (OnFinished()) OnFinished()();
     QKDebug::LogD("进入非热更流程");
@@ -258,6 +281,35 @@ void ProcedurePreload::OnUpdate(ProcedureOwner& owner, float, float) {
 
 void ProcedurePreload::OnLeave(ProcedureOwner& /*owner*/, bool /*isShutdown*/) {
     Unsubscribe();
+    m_Reload.clear();
+}
+
+void ProcedurePreload::ShowLoadFailurePrompt(std::function<void()> retry) {
+    GameServiceLinks::Prompt prompt{"UpdatefailedKey", "LoadFailed.Tips", "TryagainKey", 1.0f,
+                                    std::move(retry)};
+    GameServiceLinks::Call(GameServiceLinks::Current().ShowPrompt, "ShowPrompt", prompt);
+}
+
+void ProcedurePreload::ReportFailure(const std::string& why) {
+    // One prompt for however many files fail together; the player's retry re-arms it.
+    if (m_Reported) return;
+    m_Reported = true;
+    engine::Log::Error("Start-up stopped: " + why + ".");
+    ShowLoadFailurePrompt([this] { RetryUnfinished(); });
+}
+
+void ProcedurePreload::RetryUnfinished() {
+    if (!m_Subscribed) return;  // the preload has been left meanwhile
+    m_Reported = false;
+    m_Failed = false;
+    m_LoadingSeconds = 0.0f;
+    // Copied first: a reload may replace its own entry.
+    std::vector<std::function<void()>> reloads;
+    for (const auto& [key, done] : m_LoadedFlag) {
+        const auto reload = m_Reload.find(key);
+        if (!done && reload != m_Reload.end() && reload->second) reloads.push_back(reload->second);
+    }
+    for (const auto& reload : reloads) reload();
 }
 
 // ---- main -------------------------------------------------------------------------------------

@@ -41,6 +41,13 @@ public:
     int PendingCount() const;
     bool Failed() const { return m_Failed; }
 
+    // Seconds of real time the loads may take before the player is told they are stuck.
+    static constexpr float LoadTimeout = 60.0f;
+
+    // The built-in prompt of a start-up file that could not be loaded; its button runs
+    // `retry` a second after the press.
+    static void ShowLoadFailurePrompt(std::function<void()> retry);
+
     // The services' start-up, in order; the game adds its services here.
     static std::vector<std::function<void()>>& ServiceInitializers();
     // Runs once every load finished, before the main procedure (the theme lists).
@@ -51,8 +58,16 @@ private:
     void Unsubscribe();
     void PreloadResources();
     void LoadFont(const std::string& fontName);
+    // Tells the player that start-up files failed or never finished; the prompt's button
+    // loads the unfinished ones again.
+    void ReportFailure(const std::string& why);
+    void RetryUnfinished();
 
     std::map<std::string, bool> m_LoadedFlag;
+    // How to load each entry again, by its key in m_LoadedFlag.
+    std::map<std::string, std::function<void()>> m_Reload;
+    float m_LoadingSeconds = 0.0f;
+    bool m_Reported = false;
     bool m_Subscribed = false;
     bool m_Failed = false;
 };

@@ -12,8 +12,12 @@
 #include "engine/Text.h"
 #include "framework/EventSystem.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/OpenUIFormFailureEventArgs.h"
+#include "framework/OpenUIFormSuccessEventArgs.h"
 #include "framework/SettingComponent.h"
+#include "framework/UIForm.h"
 #include "game/app/GameEntry.h"
+#include "game/app/Procedures.h"
 #include "game/app/UpdateResourceEventArgs.h"
 #include "game/data/AssetUtility.h"
 #include "game/data/QKConfigComponent.h"
@@ -22,12 +26,26 @@
 #include "game/platform/PlatformComponent.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsService.h"
+#include "game/ui/UIFormId.h"
 #include "game/util/QKTimeUtils.h"
 
 namespace game {
 namespace {
 
 constexpr std::uintptr_t kLoadingHandler = 1;
+constexpr std::uintptr_t kFormOpened = 2;
+constexpr std::uintptr_t kFormFailed = 3;
+
+// Forms that tell the player of a failure; the loading screen must not cover them.
+constexpr UIFormId kFailureForms[] = {UIFormId::LoadErrorForm, UIFormId::NetErrorForm,
+                                      UIFormId::MessageForm};
+
+std::string FormName(const std::string& assetPath) {
+    const std::size_t slash = assetPath.find_last_of('/');
+    std::string name = slash == std::string::npos ? assetPath : assetPath.substr(slash + 1);
+    const std::size_t dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
 
 // Languages whose numbers are written "1 234,56" (space groups) or "1.234,56" (dot groups).
 constexpr const char* kSpaceGroups[] = {"ru", "uk", "be", "fr", "pl", "cs", "sk", "bg", "fi",
@@ -93,6 +111,12 @@ void LoadingLayer::Start() {
         GameEntry::Event().Subscribe(
             UpdateResourceEventArgs::EventId, {this, kLoadingHandler},
             [this](const void*, const framework::GameEventArgs& e) { OnEventHandle(e); });
+        GameEntry::Event().Subscribe(
+            framework::OpenUIFormSuccessEventArgs::EventId, {this, kFormOpened},
+            [this](const void*, const framework::GameEventArgs& e) { OnFormOpened(e); });
+        GameEntry::Event().Subscribe(
+            framework::OpenUIFormFailureEventArgs::EventId, {this, kFormFailed},
+            [this](const void*, const framework::GameEventArgs& e) { OnFormFailed(e); });
         m_Subscribed = true;
         if (GameEntry::HasQKConfig())
             GameEntry::Setting().SetInt("CodeVersion", GameEntry::QKConfig().CodeVersion);
@@ -115,8 +139,42 @@ void LoadingLayer::OnDisable() {
 void LoadingLayer::Unsubscribe() {
     if (!m_Subscribed) return;
     m_Subscribed = false;
-    if (GameEntry::HasCore())
-        GameEntry::Event().Unsubscribe(UpdateResourceEventArgs::EventId, {this, kLoadingHandler});
+    if (!GameEntry::HasCore()) return;
+    auto& events = GameEntry::Event();
+    events.Unsubscribe(UpdateResourceEventArgs::EventId, {this, kLoadingHandler});
+    events.Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId, {this, kFormOpened});
+    events.Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId, {this, kFormFailed});
+}
+
+void LoadingLayer::OnFormOpened(const framework::GameEventArgs& e) {
+    const auto& args = static_cast<const framework::OpenUIFormSuccessEventArgs&>(e);
+    if (args.Form == nullptr) return;
+    const std::string name = FormName(args.Form->UIFormAssetName());
+    for (const UIFormId id : kFailureForms) {
+        if (name != ToString(id)) continue;
+        engine::Log::Info("Loading: the " + name + " needs the player; the loading screen steps behind it.");
+        StepBehindForms();
+        return;
+    }
+}
+
+void LoadingLayer::StepBehindForms() {
+    // The art stays as the backdrop of the form; the bar and its percentage go, since
+    // loading waits for the player. A later end of loading still closes the layer.
+    if (Canvas != nullptr) Canvas->SetSortingOrder(BackdropSortingOrder);
+    if (LoadNode != nullptr) LoadNode->SetActive(false);
+    if (TipText != nullptr) TipText->GetNode().SetActive(false);
+    if (m_Routine == Routine::Opening) m_Routine = Routine::None;
+}
+
+void LoadingLayer::OnFormFailed(const framework::GameEventArgs& e) {
+    const auto& args = static_cast<const framework::OpenUIFormFailureEventArgs&>(e);
+    // The first screen cannot come: the player learns why instead of watching the bar.
+    engine::Log::Error("Loading: the screen '" + args.UIFormAssetName +
+                       "' could not be opened: " + args.ErrorMessage);
+    ProcedurePreload::ShowLoadFailurePrompt([] {
+        if (ProcedureMain::StartGame()) ProcedureMain::StartGame()();
+    });
 }
 
 void LoadingLayer::OnEventHandle(const framework::GameEventArgs& e) {

@@ -4,6 +4,9 @@
 // from the first frame, starts moving when the preload announces LoadResource and runs to
 // the end when the first screen announces LoadResourceFinish; then it hides for good and
 // asks for today's daily picture set when it is missing. CloseLoading hides it at once.
+// It never hides a failure from the player: a form that reports one (the load error, the
+// network error, a message) puts the loading screen behind the forms, and a screen that cannot be opened
+// while loading shows the built-in load failure prompt.
 
 #include <any>
 #include <functional>
@@ -28,6 +31,8 @@ class LoadingLayer : public engine::Component {
 public:
     // The layer's drawing order: above every form and the waiting overlay.
     static constexpr int SortingOrder = 31000;
+    // Its order while a failure form needs the player: behind every form group.
+    static constexpr int BackdropSortingOrder = -1000;
     // Seconds between two tips.
     static constexpr float TipsInterval = 8.0f;
 
@@ -76,6 +81,9 @@ private:
     enum class Routine { None, Opening, Closing };
 
     void OnEventHandle(const framework::GameEventArgs& e);
+    void OnFormOpened(const framework::GameEventArgs& e);
+    void OnFormFailed(const framework::GameEventArgs& e);
+    void StepBehindForms();
     void OnLoadResource();
     void OnLoadResourceFinish(const std::any& userData);
     void Close();

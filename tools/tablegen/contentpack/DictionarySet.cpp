@@ -73,10 +73,10 @@ const std::vector<std::string>& DictionarySet::RequiredKeys() {
 const std::vector<std::string>& DictionarySet::BuiltinKeys() {
     static const std::vector<std::string> keys = {
         "NetErrorFormKey",    "CheckVersion.Tips1", "CheckVersion.Tips2", "CheckVersion.Tips3",
-        "CheckVersion.Later", "CheckVersion.Tips4", "CheckVersion.Tips5", "TryagainKey",
-        "UpdatefailedKey",    "RetryKey",           "ResourceUpdateKey",  "UpdateKey",
-        "LoadTips0",          "LoadTips1",          "LoadTips2",          "LoadTips3",
-        "LoadTips4",          "LoadTips5",          "LoadTips6"};
+        "CheckVersion.Later", "LoadFailed.Tips",    "CheckVersion.Tips4", "CheckVersion.Tips5",
+        "TryagainKey",        "UpdatefailedKey",    "RetryKey",           "ResourceUpdateKey",
+        "UpdateKey",          "LoadTips0",          "LoadTips1",          "LoadTips2",
+        "LoadTips3",          "LoadTips4",          "LoadTips5",          "LoadTips6"};
     return keys;
 }
 
