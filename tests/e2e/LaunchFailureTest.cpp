@@ -20,10 +20,14 @@
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
+#include "game/data/AssetUtility.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
 #include "game/home/ConfirmForm.h"
 #include "game/resources/LoadingForm.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
+#include "game/util/QKTimeUtils.h"
 
 namespace game {
 namespace {
@@ -165,6 +169,50 @@ TEST_F(LaunchFailureTest, AMissingShippedTreeEndsTheStartWithALine) {
     GameApplication game(options);
     EXPECT_FALSE(game.Init());
     EXPECT_TRUE(log.Contains("is missing"));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The end of loading asks the download queue for today's daily picture set, once, and only
+// when the device lacks it.
+using EndOfLoadTest = LaunchFailureTest;
+
+TEST_F(EndOfLoadTest, TodaysDailySetIsQueuedOnlyWhenMissing) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "set present" : "set missing");
+        TearDown();
+        SetUp();
+        Boot();
+        // The daily cycle is known once the tables are in; the first screen is not open yet.
+        ASSERT_TRUE(StepUntil([] {
+            return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) !=
+                   nullptr;
+        }));
+        const std::string name = GameService::GetDailyAtlasName(QKTimeUtils::CurrentNetTime());
+        if (present) {
+            const fs::path atlas =
+                m_Dir / "resources" / AssetUtility::GetAtlasAsset(name, "Modules");
+            fs::create_directories(atlas.parent_path());
+            std::ofstream(atlas) << "{}";
+        }
+        std::vector<std::pair<std::string, int>> queued;
+        GameServiceLinks::Current().TryUpdateResources =
+            [&](const std::string& group, GameServiceLinks::DownloadCallback done, int priority) {
+                queued.emplace_back(group, priority);
+                EXPECT_TRUE(done);
+            };
+        ASSERT_TRUE(StepUntil([] { return LoadingForm::Current()->Finished(); }));
+        m_Game->App().StepSeconds(1.0f);
+        if (present) {
+            EXPECT_TRUE(queued.empty());
+        } else {
+            EXPECT_EQ(queued, (std::vector<std::pair<std::string, int>>{{name, 0}}));
+        }
+    }
 }
 
 }  // namespace
