@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "framework/AtlasAsset.h"
+#include "framework/AtomicFile.h"
 #include "framework/AudioClipAsset.h"
 #include "framework/BinaryAsset.h"
 #include "framework/ResourcePath.h"
@@ -101,6 +102,9 @@ void ResourceComponent::Init(fs::path shippedRoot, fs::path cacheRoot, int worke
         engine::Log::Error("Can not create the resource cache folder '" + m_CacheRoot.string() +
                            "': " + ec.message());
     }
+    m_Record = std::make_shared<DownloadRecord>(
+        m_CacheRoot.empty() ? fs::path() : m_CacheRoot / DownloadRecord::kFileName);
+    m_Record->Load();
     m_Pool = m_WorkerCount > 0 ? std::make_unique<AssetLoadWorkerPool>(m_WorkerCount) : nullptr;
     // Reads the old threads dropped start again; a result that arrives twice is ignored.
     for (auto& [name, loading] : m_Loading) loading.dispatched = false;
@@ -135,12 +139,13 @@ bool ResourceComponent::IsFileReady(const VersionList::File& file) const {
 
 std::optional<fs::path> ResourceComponent::ReadyCopy(const VersionList::File& file) const {
     // A shipped copy of the listed length wins; a shipped copy of another length is an older
-    // build's file, and then only a downloaded copy counts.
+    // build's file, and then only a downloaded copy counts. A cached copy counts when the
+    // record vouches for its bytes: a length alone does not tell a torn or stale file.
     if (!m_ShippedRoot.empty()) {
         const fs::path shipped = ResourcePath::Join(m_ShippedRoot, file.name);
         if (RegularFileSize(shipped) == file.length) return shipped;
     }
-    if (!m_CacheRoot.empty()) {
+    if (!m_CacheRoot.empty() && m_Record->Vouches(file.name, file.length, file.hash)) {
         const fs::path cached = ResourcePath::Join(m_CacheRoot, file.name);
         if (RegularFileSize(cached) == file.length) return cached;
     }
@@ -419,23 +424,9 @@ bool ResourceComponent::LoadLocalVersionList() {
 }
 
 bool ResourceComponent::SaveVersionList(const VersionList& list) {
-    const fs::path target = m_CacheRoot / VersionList::kFileName;
-    const fs::path temp = m_CacheRoot / (std::string(VersionList::kFileName) + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        const std::string json = list.ToJson();
-        out.write(json.data(), static_cast<std::streamsize>(json.size()));
-        out.flush();
-        if (!out) {
-            engine::Log::Error("Can not write the version list '" + temp.string() + "'.");
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        engine::Log::Error("Can not replace the version list '" + target.string() +
-                           "': " + ec.message());
+    std::string error;
+    if (!AtomicFile::Write(m_CacheRoot / VersionList::kFileName, list.ToJson(), error)) {
+        engine::Log::Error("Can not save the version list: " + error + ".");
         return false;
     }
     m_VersionList = list;
@@ -495,10 +486,51 @@ ResourceComponent::CheckResult ResourceComponent::CheckResources(
     };
     if (groupName.empty()) {
         for (const auto& file : m_VersionList->Files()) consider(file);
+        const auto stale = StaleFiles();
+        result.movedCount = static_cast<int>(stale.moved.size());
+        result.removedCount = static_cast<int>(stale.removed.size());
     } else {
         for (const auto* file : m_VersionList->GroupFiles(groupName)) consider(*file);
     }
+    result.updateTotalZipLength = result.updateTotalLength;
     return result;
+}
+
+ResourceComponent::Stale ResourceComponent::StaleFiles() const {
+    Stale stale;
+    if (!m_VersionList) return stale;
+    for (const auto& name : m_Record->Names()) {
+        const VersionList::File* listed = m_VersionList->FindFile(name);
+        if (!listed) {
+            stale.removed.push_back(name);
+        } else if (!m_ShippedRoot.empty() &&
+                   RegularFileSize(ResourcePath::Join(m_ShippedRoot, name)) == listed->length) {
+            stale.moved.push_back(name);
+        }
+    }
+    return stale;
+}
+
+int ResourceComponent::RemoveStaleFiles() {
+    const Stale stale = StaleFiles();
+    std::vector<std::string> names = stale.moved;
+    names.insert(names.end(), stale.removed.begin(), stale.removed.end());
+    if (names.empty() || m_CacheRoot.empty()) return 0;
+    // The record forgets first: a crash in between leaves files nobody vouches for, which
+    // are checked again before use, never vouched-for files that are gone.
+    m_Record->Remove(names);
+    m_Record->Save();
+    for (const auto& name : names) {
+        std::error_code ec;
+        if (ResourcePath::IsValid(name)) fs::remove(ResourcePath::Join(m_CacheRoot, name), ec);
+    }
+    engine::Log::Info("Resource: removed " + std::to_string(names.size()) +
+                      " downloaded files the version list no longer needs.");
+    return static_cast<int>(names.size());
+}
+
+void ResourceComponent::RecordDownloadedFile(const VersionList::File& file) {
+    m_Record->SetAndSave(file.name, {file.group, file.length, file.hash});
 }
 
 bool ResourceComponent::DeleteResourceGroup(const std::string& groupName) {
@@ -509,6 +541,9 @@ bool ResourceComponent::DeleteResourceGroup(const std::string& groupName) {
     }
     if (m_CacheRoot.empty()) return false;
     int removed = 0;
+    std::vector<std::string> names;
+    for (const auto* file : m_VersionList->GroupFiles(groupName)) names.push_back(file->name);
+    if (m_Record->Remove(names)) m_Record->Save();
     for (const auto* file : m_VersionList->GroupFiles(groupName)) {
         std::error_code ec;
         // The name was checked when the list was read, so this stays inside the cache.

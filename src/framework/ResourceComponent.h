@@ -4,7 +4,9 @@
 // be downloaded, loads assets asynchronously (files read and decoded on loader threads,
 // callbacks on the main thread from Update), keeps loaded assets with reference counts, and
 // knows the resource groups of the version list: which are ready, deleting one, and
-// handing an update to the installed downloader. See docs/resources.md.
+// handing an update to the installed downloader. A downloaded file counts only when the
+// download record vouches for the length and hash the version list asks for.
+// See docs/resources.md.
 
 #include <any>
 #include <chrono>
@@ -24,6 +26,7 @@
 #include "framework/AssetDecoder.h"
 #include "framework/AssetLoadWorkerPool.h"
 #include "framework/AssetType.h"
+#include "framework/DownloadRecord.h"
 #include "framework/FrameworkComponent.h"
 #include "framework/HasAssetResult.h"
 #include "framework/LoadAssetCallbacks.h"
@@ -36,8 +39,14 @@ class ResourceComponent final : public FrameworkComponent {
 public:
     // How many files of a group (or of the whole list) still need a download.
     struct CheckResult {
+        // Downloaded files the list now finds in the shipped tree, and downloaded files the
+        // list no longer names (whole-list checks only; RemoveStaleFiles deletes both).
+        int movedCount = 0;
+        int removedCount = 0;
         int updateCount = 0;
         std::int64_t updateTotalLength = 0;
+        // Files are stored uncompressed on the content server: the same as the total.
+        std::int64_t updateTotalZipLength = 0;
         std::vector<std::string> files;  // asset paths, list order
     };
     // One group of the version list with how much of it is on the device.
@@ -123,13 +132,28 @@ public:
     bool HasResourceGroup(const std::string& groupName) const;
     std::vector<std::string> GetResourceGroupFiles(const std::string& groupName) const;
     std::optional<GroupInfo> GetResourceGroupInfo(const std::string& groupName) const;
-    // Every file of the group has a copy of its listed length (an unknown group is not).
+    // Every file of the group is present (an unknown group is not).
     bool IsResourceGroupReady(const std::string& groupName) const;
+    // A shipped copy of the listed length, or a cached copy of the listed length that the
+    // download record vouches for (length and hash verified when it arrived).
+    bool IsFileReady(const VersionList::File& file) const;
     // Files still to download, of one group or (empty name) of the whole list.
     CheckResult CheckResources(const std::string& groupName = {}) const;
-    // Removes the group's files from the cache folder. Only names of groups in the version
-    // list are accepted; shipped files are never touched. False when refused.
+    // Removes the group's files from the cache folder and the download record. Only names
+    // of groups in the version list are accepted; shipped files are never touched. False
+    // when refused.
     bool DeleteResourceGroup(const std::string& groupName);
+    // Deletes the downloaded files that the list in use no longer names or now finds in the
+    // shipped tree (the moved and removed of CheckResources); returns how many.
+    int RemoveStaleFiles();
+
+    // What the downloader verified; shared with its thread.
+    const std::shared_ptr<DownloadRecord>& Record() const { return m_Record; }
+    // Vouches for a cached file as the downloader does when it arrives (tools, tests).
+    void RecordDownloadedFile(const VersionList::File& file);
+    // How often a failed file is tried again before its group fails; default 3.
+    void SetUpdateRetryCount(int count) { m_UpdateRetryCount = count < 0 ? 0 : count; }
+    int UpdateRetryCount() const { return m_UpdateRetryCount; }
 
     // The downloader; without one UpdateResourceGroup fails at once.
     void SetResourceUpdater(std::unique_ptr<ResourceUpdater> updater);
@@ -178,7 +202,10 @@ private:
         AssetDecodeResult result;
     };
 
-    bool IsFileReady(const VersionList::File& file) const;
+    struct Stale {
+        std::vector<std::string> moved, removed;
+    };
+    Stale StaleFiles() const;
     // The shipped file, else the cached one, by the roots alone: safe on loader threads.
     std::optional<std::filesystem::path> LocateOnDisk(const std::string& assetName) const;
     std::optional<std::filesystem::path> ReadyCopy(const VersionList::File& file) const;
@@ -207,6 +234,8 @@ private:
 
     std::optional<VersionList> m_VersionList;
     std::unique_ptr<ResourceUpdater> m_Updater;
+    std::shared_ptr<DownloadRecord> m_Record = std::make_shared<DownloadRecord>();
+    int m_UpdateRetryCount = 3;
     std::string m_UpdatePrefixUri;
     // Answers owed to callers, run on the next Update.
     void Defer(std::function<void()> call) { m_Deferred.push_back(std::move(call)); }

@@ -46,7 +46,7 @@ public:
     virtual void UpdateResourceGroup(const std::string& groupName,
                                      UpdateResourceGroupCallbacks callbacks) = 0;
     // Downloads the version list from the update prefix, checks it against `info`, saves it
-    // into the cache (ResourceComponent::SaveVersionList) and reports.
+    // into the cache as ResourceComponent::SaveVersionList does, puts it in use and reports.
     virtual void UpdateVersionList(const VersionListInfo& info,
                                    UpdateVersionListCallbacks callbacks) = 0;
     // Whether a group's update is queued or running.

@@ -4,6 +4,7 @@
 
 #include "engine/FrameTime.h"
 #include "engine/Log.h"
+#include "framework/DownloadRecord.h"
 #include "framework/ResourceComponent.h"
 #include "framework/VersionList.h"
 #include "resource_test_tree.h"
@@ -107,6 +108,7 @@ TEST_F(ResourceGroups, ListsGroupsAndTellsWhichAreReady) {
     // Half of the group downloaded, the other file torn: still not ready.
     tree.Cache(kAtlas, "{atlas}");
     tree.Cache(kPage, "png");
+    resources.RecordDownloadedFile(Tree::Listed(kAtlas, "GameStage_12", "{atlas}"));
     auto info = resources.GetResourceGroupInfo("GameStage_12");
     ASSERT_TRUE(info);
     EXPECT_EQ(info->fileCount, 2);
@@ -122,6 +124,9 @@ TEST_F(ResourceGroups, ListsGroupsAndTellsWhichAreReady) {
     EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::NotReady)
         << "an atlas whose page is torn is not ready";
     tree.Cache(kPage, "png bytes");
+    EXPECT_FALSE(resources.IsResourceGroupReady("GameStage_12"))
+        << "right length, but nothing vouches for the bytes";
+    resources.RecordDownloadedFile(Tree::Listed(kPage, "GameStage_12", "png bytes"));
     EXPECT_TRUE(resources.IsResourceGroupReady("GameStage_12"));
     EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::AssetOnFileSystem);
 }
@@ -138,7 +143,9 @@ TEST_F(ResourceGroups, DeletesOnlyCachedFilesOfListedGroups) {
     EXPECT_FALSE(resources.DeleteResourceGroup("Unknown"));
     EXPECT_TRUE(std::filesystem::exists(tree.root / "outside.txt"));
 
+    resources.RecordDownloadedFile(Tree::Listed(kAtlas, "GameStage_12", "{atlas}"));
     ASSERT_TRUE(resources.DeleteResourceGroup("GameStage_12"));
+    EXPECT_FALSE(resources.Record()->Find(kAtlas)) << "the record forgets deleted files";
     EXPECT_FALSE(std::filesystem::exists(tree.cache / kAtlas));
     EXPECT_FALSE(std::filesystem::exists(tree.cache / kPage));
     EXPECT_EQ(resources.HasAsset(kAtlas), framework::HasAssetResult::NotReady);
@@ -239,4 +246,66 @@ TEST_F(ResourceGroups, UpdatesGoToTheInstalledDownloaderWithTheirCallbacks) {
     EXPECT_FALSE(fake->IsUpdating("Base"));
     resources.Update(engine::FrameTime{});
     EXPECT_EQ(seen, (std::vector<std::string>{"GameStage_12 5/10", "GameStage_12 ok", "Base ok"}));
+}
+
+TEST_F(ResourceGroups, CheckCountsMovedAndRemovedDownloadsAndRemovesThem) {
+    const std::string gone = "Assets/Old/Gone.png";
+    tree.Cache(kAtlas, "{atlas}");
+    tree.Cache(gone, "old picture");
+    tree.Cache(kBase, "base table");  // downloaded once, now shipped with the listed length
+    resources.RecordDownloadedFile(Tree::Listed(kAtlas, "GameStage_12", "{atlas}"));
+    resources.RecordDownloadedFile(Tree::Listed(gone, "GameStage_1", "old picture"));
+    resources.RecordDownloadedFile(Tree::Listed(kBase, "Base", "base table"));
+
+    const auto check = resources.CheckResources();
+    EXPECT_EQ(check.movedCount, 1);
+    EXPECT_EQ(check.removedCount, 1);
+    EXPECT_EQ(check.updateCount, 1);
+    EXPECT_EQ(check.updateTotalLength, 9);
+    EXPECT_EQ(check.updateTotalZipLength, 9) << "files are stored uncompressed";
+
+    engine::Log::SetConsoleEnabled(false);
+    EXPECT_EQ(resources.RemoveStaleFiles(), 2);
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_FALSE(std::filesystem::exists(tree.cache / gone));
+    EXPECT_FALSE(std::filesystem::exists(tree.cache / kBase));
+    EXPECT_TRUE(std::filesystem::exists(tree.shipped / kBase));
+    EXPECT_TRUE(std::filesystem::exists(tree.cache / kAtlas));
+    EXPECT_EQ(resources.Record()->Names(), (std::vector<std::string>{kAtlas}));
+    EXPECT_EQ(resources.CheckResources().removedCount, 0);
+    EXPECT_TRUE(resources.IsResourceGroupReady("Base"));
+}
+
+TEST(DownloadRecordFile, SurvivesAReloadAndSetsABrokenOneAside) {
+    Tree tree;
+    const auto file = tree.cache / framework::DownloadRecord::kFileName;
+    {
+        framework::DownloadRecord record(file);
+        ASSERT_TRUE(record.SetAndSave(kAtlas, {"GameStage_12", 7, 0xdeadbeef}));
+    }
+    framework::DownloadRecord again(file);
+    again.Load();
+    EXPECT_TRUE(again.Vouches(kAtlas, 7, 0xdeadbeef));
+    EXPECT_FALSE(again.Vouches(kAtlas, 7, 0xdeadbeee));
+
+    auto record = [](const std::string& files) {
+        return R"({"format":"pictavo-download-record","version":1,"files":[)" + files + "]}";
+    };
+    for (const std::string& broken :
+         {std::string("{torn"),
+          record(R"({"name":"../x","group":"G","length":1,"hash":"00000000"})"),
+          record(R"({"name":"a/b","group":"G","length":-1,"hash":"00000000"})"),
+          record(R"({"name":"a/b","group":"G","length":1,"hash":"xyz"})")}) {
+        SCOPED_TRACE(broken);
+        Tree::Write(file, broken);
+        engine::LogCapture log;
+        engine::Log::SetConsoleEnabled(false);
+        framework::DownloadRecord loaded(file);
+        loaded.Load();
+        engine::Log::SetConsoleEnabled(true);
+        EXPECT_EQ(loaded.Size(), 0u);
+        EXPECT_TRUE(log.Contains("download record"));
+        EXPECT_EQ(resource_test::Tree::Read(std::filesystem::path(file).concat(".bad")), broken)
+            << "the unreadable record is kept for inspection";
+    }
 }

@@ -78,11 +78,19 @@ TEST_F(ResourceLoad, HasAssetTellsShippedCachedListedAndMissingApart) {
     tree.Ship("A/updated.txt", "old");
     tree.Cache("A/updated.txt", "newer");
     tree.Cache("A/partial.txt", "12");
+    // A cached copy of the listed length counts only when the download record vouches for
+    // its bytes: one the record never saw, one it saw with other bytes of the same length.
+    tree.Cache("A/unrecorded.txt", "abc");
+    tree.Cache("A/stale.txt", "old");
     resources.SetVersionList(framework::VersionList(
         1, {resource_test::Tree::Listed("A/listed_shipped.txt", "Base", "12345"),
             resource_test::Tree::Listed("A/updated.txt", "Base", "newer"),
             resource_test::Tree::Listed("A/partial.txt", "G", "12345"),
-            resource_test::Tree::Listed("A/remote.txt", "G", "abc")}));
+            resource_test::Tree::Listed("A/remote.txt", "G", "abc"),
+            resource_test::Tree::Listed("A/unrecorded.txt", "G", "abc"),
+            resource_test::Tree::Listed("A/stale.txt", "G", "new")}));
+    resources.RecordDownloadedFile(resource_test::Tree::Listed("A/updated.txt", "Base", "newer"));
+    resources.RecordDownloadedFile(resource_test::Tree::Listed("A/stale.txt", "G", "old"));
 
     const std::pair<const char*, HasAssetResult> cases[] = {
         {"A/shipped.txt", HasAssetResult::AssetOnDisk},
@@ -93,6 +101,8 @@ TEST_F(ResourceLoad, HasAssetTellsShippedCachedListedAndMissingApart) {
         {"A/updated.txt", HasAssetResult::AssetOnFileSystem},
         {"A/partial.txt", HasAssetResult::NotReady},
         {"A/remote.txt", HasAssetResult::NotReady},
+        {"A/unrecorded.txt", HasAssetResult::NotReady},
+        {"A/stale.txt", HasAssetResult::NotReady},
         {"A/nothing.txt", HasAssetResult::NotExist},
         {"../cache/A/cached.txt", HasAssetResult::NotExist},
         {"A/", HasAssetResult::NotExist},

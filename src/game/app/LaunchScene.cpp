@@ -15,6 +15,7 @@
 #include "framework/LocalizationComponent.h"
 #include "framework/ProcedureManager.h"
 #include "framework/ResourceComponent.h"
+#include "framework/ResourceDownloader.h"
 #include "framework/SettingComponent.h"
 #include "framework/SoundComponent.h"
 #include "framework/UIComponent.h"
@@ -40,6 +41,21 @@
 #include "game/util/TimeStampManager.h"
 
 namespace game {
+namespace {
+
+// How often the resource downloader tries a failed file again: the configuration's
+// "ResourceRetryCount" (Custom), else the downloader's default.
+void ApplyDownloadSettings(const QKConfigComponent& config, framework::ResourceComponent* resources) {
+    if (!resources) return;
+    try {
+        resources->SetUpdateRetryCount(config.CustomInt("ResourceRetryCount"));
+    } catch (const std::exception&) {
+        engine::Log::Warning("The configuration has no usable \"ResourceRetryCount\"; downloads retry " +
+                             std::to_string(resources->UpdateRetryCount()) + " times.");
+    }
+}
+
+}  // namespace
 
 LaunchScene::LaunchScene(engine::App& app, LaunchOptions options)
     : m_App(app), m_Options(std::move(options)) {}
@@ -116,6 +132,9 @@ void LaunchScene::InitBuiltinComponents() {
     auto& resources = core.AddComponent<framework::ResourceComponent>();
     resources.Init(m_Options.resourceDir, m_Options.dataDir / "cache");
     resources.SetPackageMode(true);
+    // Everything that asks for a resource group or the version list goes through it; the
+    // version check sets the address it downloads from.
+    resources.SetResourceUpdater(std::make_unique<framework::ResourceDownloader>(resources, events));
     // Tables and dictionaries read their bytes through the resource manager, which gives
     // each asset back at once: a file read again (a retried start-up load) is read anew.
     const auto reader = resources.MakeAssetBytesReader();
@@ -147,6 +166,7 @@ void LaunchScene::InitCustomComponents() {
         config.SetNetConfig("CommoTestUrl", m_Options.contentServer);
         engine::Log::Info("Content server: " + m_Options.contentServer);
     }
+    ApplyDownloadSettings(config, core.GetComponent<framework::ResourceComponent>());
     auto& platform = core.AddComponent<PlatformComponent>();
     GameEntry::SetPlatform(&platform);
     GameEntry::SetGamePlatform(&platform);

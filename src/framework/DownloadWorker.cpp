@@ -1,0 +1,624 @@
+#include "framework/DownloadWorker.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "framework/AtomicFile.h"
+#include "framework/DownloadUri.h"
+#include "framework/FileHash.h"
+
+namespace framework {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::optional<std::int64_t> SizeOf(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    const auto size = fs::file_size(file, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::int64_t>(size);
+}
+
+// CRC-32 of the first `length` bytes of a file; nullopt when it is shorter or unreadable.
+std::optional<std::uint32_t> CrcOfPrefix(const fs::path& file, std::int64_t length) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::array<std::uint8_t, 64 * 1024> buffer{};
+    std::uint32_t crc = 0;
+    std::int64_t left = length;
+    while (left > 0) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(left, buffer.size()));
+        const ssize_t n = ::read(fd, buffer.data(), want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        crc = FileHash::Crc32(std::span(buffer.data(), static_cast<std::size_t>(n)), crc);
+        left -= n;
+    }
+    ::close(fd);
+    return crc;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(prefix[i]);
+        if (std::tolower(a) != std::tolower(b)) return false;
+    }
+    return true;
+}
+
+std::string Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// "bytes first-last/total" → whether it is exactly [offset, length) of a file of `length`.
+bool RangeMatches(const std::string& value, std::int64_t offset, std::int64_t length) {
+    long long first = -1, last = -1, total = -1;
+    if (std::sscanf(value.c_str(), "bytes %lld-%lld/%lld", &first, &last, &total) != 3) {
+        return false;
+    }
+    return first == offset && last == length - 1 && total == length;
+}
+
+std::string Seconds(float s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(s));
+    return text;
+}
+
+}  // namespace
+
+struct DownloadWorker::Transfer {
+    DownloadTask task;
+    std::string uri;  // the address asked now (after redirects)
+    fs::path temp;
+    CURL* easy = nullptr;
+    int fd = -1;
+    bool http = false;
+    std::int64_t offset = 0;   // bytes kept from an earlier attempt
+    std::int64_t written = 0;  // bytes of the file so far, offset included
+    std::int64_t published = -1;
+    std::uint32_t crc = 0;
+    long status = 0;
+    bool checked = false;   // the answer's status and lengths were looked at
+    bool redirect = false;  // this answer is a redirect: its body is not the file
+    int redirects = 0;
+    bool failed = false;
+    bool deleteTemp = false;  // the bytes so far are known bad: a resume would be wrong
+    std::string error;
+    std::string contentRange;
+    std::string memory;
+    Clock::time_point lastByte;
+    Clock::time_point windowStart;
+    std::int64_t windowBytes = 0;
+    DownloadLimits limits;
+    char curlError[CURL_ERROR_SIZE] = {};
+
+    bool InMemory() const { return task.target.empty(); }
+
+    bool Fail(std::string why, bool badBytes = false) {
+        if (!failed) {
+            failed = true;
+            error = std::move(why);
+        }
+        deleteTemp = deleteTemp || badBytes;
+        return false;
+    }
+
+    // Starts the file over: a server that ignores the range sends it all again.
+    bool RestartFromZero() {
+        offset = 0;
+        written = 0;
+        crc = 0;
+        memory.clear();
+        if (fd >= 0 && (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)) {
+            return Fail("can not truncate '" + temp.string() + "': " + std::strerror(errno));
+        }
+        return true;
+    }
+
+    // The answer's status and declared length, before any of its bytes are kept.
+    bool CheckAnswer() {
+        checked = true;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (http) {
+            if (status == 206) {
+                if (offset == 0 || !RangeMatches(contentRange, offset, task.length)) {
+                    return Fail("the server answered the range request with '" + contentRange +
+                                    "' instead of bytes " + std::to_string(offset) + "-" +
+                                    std::to_string(task.length - 1) + "/" +
+                                    std::to_string(task.length),
+                                true);
+                }
+            } else if (status == 200) {
+                if (offset > 0 && !RestartFromZero()) return false;
+            } else {
+                return Fail("HTTP status " + std::to_string(status));
+            }
+        }
+        curl_off_t declared = -1;
+        curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared);
+        if (declared >= 0 && offset + declared != task.length) {
+            return Fail("the server declares " + std::to_string(offset + declared) +
+                        " bytes, the version list " + std::to_string(task.length));
+        }
+        return true;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        const std::string_view line(data, n);
+        t->lastByte = Clock::now();
+        if (StartsWithNoCase(line, "HTTP/")) {
+            t->contentRange.clear();
+            t->redirect = false;
+            t->checked = false;
+        } else if (StartsWithNoCase(line, "content-range:")) {
+            t->contentRange = Trim(line.substr(14));
+        } else if (line == "\r\n" || line == "\n") {
+            long status = 0;
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+            if (status >= 100 && status < 200) return n;  // an interim answer; the real one follows
+            if (status >= 300 && status < 400) {
+                t->redirect = true;
+                return n;
+            }
+            if (!t->CheckAnswer()) return 0;
+        }
+        return n;
+    }
+
+    static size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t n = size * count;
+        t->lastByte = Clock::now();
+        if (t->redirect) return n;
+        if (!t->checked && !t->CheckAnswer()) return 0;
+        if (t->written + static_cast<std::int64_t>(n) > t->task.length) {
+            t->Fail(
+                "the file is longer than the listed " + std::to_string(t->task.length) + " bytes",
+                true);
+            return 0;
+        }
+        if (t->InMemory()) {
+            t->memory.append(data, n);
+        } else {
+            size_t done = 0;
+            while (done < n) {
+                const ssize_t w = ::write(t->fd, data + done, n - done);
+                if (w < 0 && errno == EINTR) continue;
+                if (w <= 0) {
+                    t->Fail("can not write '" + t->temp.string() + "': " + std::strerror(errno));
+                    return 0;
+                }
+                done += static_cast<size_t>(w);
+            }
+        }
+        t->crc = FileHash::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(data), n), t->crc);
+        t->written += static_cast<std::int64_t>(n);
+        return n;
+    }
+};
+
+DownloadWorker::DownloadWorker(DownloadLimits limits) : m_Limits(limits) {
+    GlobalInit();
+    m_Multi = curl_multi_init();
+    m_Thread = std::thread([this] { Run(); });
+}
+
+DownloadWorker::~DownloadWorker() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Stop = true;
+    }
+    Wake();
+    if (m_Thread.joinable()) m_Thread.join();
+    for (auto& t : m_Running) {
+        curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t->easy);
+        curl_easy_cleanup(t->easy);
+        if (t->fd >= 0) ::close(t->fd);
+    }
+    m_Running.clear();
+    curl_multi_cleanup(static_cast<CURLM*>(m_Multi));
+}
+
+void DownloadWorker::SetLimits(const DownloadLimits& limits) {
+    std::lock_guard lock(m_Mutex);
+    m_Limits = limits;
+    m_Limits.maxParallel = std::max(1, m_Limits.maxParallel);
+}
+
+DownloadLimits DownloadWorker::Limits() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Limits;
+}
+
+void DownloadWorker::Submit(DownloadTask task) {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Submitted.push_back(std::move(task));
+        ++m_Pending;
+    }
+    Wake();
+}
+
+void DownloadWorker::Cancel(std::uint64_t id) {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Cancelled.push_back(id);
+    }
+    Wake();
+}
+
+void DownloadWorker::CancelAll() {
+    {
+        std::lock_guard lock(m_Mutex);
+        m_CancelAll = true;
+        m_Submitted.clear();
+        m_Results.clear();
+        m_Progress.clear();
+        m_Pending = 0;
+    }
+    Wake();
+}
+
+void DownloadWorker::Take(std::vector<DownloadResult>& results,
+                          std::vector<DownloadProgress>& progress) {
+    std::lock_guard lock(m_Mutex);
+    for (auto& r : m_Results) results.push_back(std::move(r));
+    m_Results.clear();
+    for (const auto& [id, current] : m_Progress) progress.push_back({id, current});
+    m_Progress.clear();
+}
+
+std::size_t DownloadWorker::PendingCount() const {
+    std::lock_guard lock(m_Mutex);
+    return m_Pending;
+}
+
+void DownloadWorker::Wake() {
+    if (m_Multi) curl_multi_wakeup(static_cast<CURLM*>(m_Multi));
+}
+
+void DownloadWorker::Drop(std::uint64_t id) {
+    auto queued = std::find_if(m_Queued.begin(), m_Queued.end(),
+                               [id](const DownloadTask& t) { return t.id == id; });
+    if (queued != m_Queued.end()) m_Queued.erase(queued);
+    const auto it = std::find_if(m_Running.begin(), m_Running.end(),
+                                 [id](const auto& t) { return t->task.id == id; });
+    if (it == m_Running.end()) return;
+    Transfer& t = **it;
+    curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t.easy);
+    curl_easy_cleanup(t.easy);
+    if (t.fd >= 0) ::close(t.fd);
+    m_Running.erase(it);
+}
+
+void DownloadWorker::Run() {
+    auto* multi = static_cast<CURLM*>(m_Multi);
+    std::vector<std::uint64_t> cancelled;
+    for (;;) {
+        bool cancelAll = false;
+        {
+            std::lock_guard lock(m_Mutex);
+            if (m_Stop) return;
+            while (!m_Submitted.empty()) {
+                m_Queued.push_back(std::move(m_Submitted.front()));
+                m_Submitted.pop_front();
+            }
+            cancelled.swap(m_Cancelled);
+            cancelAll = m_CancelAll;
+            m_CancelAll = false;
+        }
+        if (cancelAll) {
+            m_Queued.clear();
+            while (!m_Running.empty()) Drop(m_Running.back()->task.id);
+        }
+        for (const std::uint64_t id : cancelled) {
+            const bool known = std::any_of(m_Queued.begin(), m_Queued.end(),
+                                           [id](const DownloadTask& t) { return t.id == id; }) ||
+                               std::any_of(m_Running.begin(), m_Running.end(),
+                                           [id](const auto& t) { return t->task.id == id; });
+            Drop(id);
+            if (known) {
+                std::lock_guard lock(m_Mutex);
+                m_Progress.erase(id);
+                if (m_Pending > 0) --m_Pending;
+            }
+        }
+        cancelled.clear();
+
+        StartQueued();
+        int stillRunning = 0;
+        if (!m_Running.empty()) curl_multi_perform(multi, &stillRunning);
+        Collect();
+        CheckSpeed();
+        {
+            std::lock_guard lock(m_Mutex);
+            for (auto& t : m_Running) {
+                if (t->written != t->published) {
+                    t->published = t->written;
+                    m_Progress[t->task.id] = t->written;
+                }
+            }
+        }
+        // While transfers run, wake often enough for smooth progress and timely stall checks.
+        curl_multi_poll(multi, nullptr, 0, m_Running.empty() ? 1000 : 10, nullptr);
+    }
+}
+
+void DownloadWorker::StartQueued() {
+    const DownloadLimits limits = Limits();
+    while (!m_Queued.empty() && static_cast<int>(m_Running.size()) < limits.maxParallel) {
+        auto t = std::make_unique<Transfer>();
+        t->task = std::move(m_Queued.front());
+        m_Queued.pop_front();
+        t->uri = t->task.uri;
+        t->limits = limits;
+        if (!Prepare(*t)) continue;  // answered from the disk, or refused
+        if (Begin(t)) m_Running.push_back(std::move(t));
+    }
+}
+
+// Looks at what an earlier attempt left on disk and opens the temporary file. False when
+// the task is already answered (a good copy was there, or the disk refuses).
+bool DownloadWorker::Prepare(Transfer& t) {
+    t.http = DownloadUri::IsHttp(t.uri);
+    if (t.InMemory()) return true;
+    const DownloadTask& task = t.task;
+    t.temp = fs::path(task.target).concat(".download");
+    std::error_code ec;
+    fs::create_directories(task.target.parent_path(), ec);
+
+    // A copy under the real name that the record does not vouch for: from an earlier run
+    // that ended between the rename and the record, or a foreign file. It counts only when
+    // its bytes are right; otherwise it goes, so wrong bytes never sit under the real name.
+    if (const auto size = SizeOf(task.target)) {
+        if (*size == task.length && CrcOfPrefix(task.target, task.length) == task.hash) {
+            if (task.record)
+                task.record->SetAndSave(task.name, {task.group, task.length, task.hash});
+            Complete(t, true, {}, true);
+            return false;
+        }
+        fs::remove(task.target, ec);
+        if (task.record && task.record->Remove({task.name})) task.record->Save();
+    }
+
+    if (const auto size = SizeOf(t.temp)) {
+        if (*size == task.length && CrcOfPrefix(t.temp, task.length) == task.hash) {
+            t.written = t.offset = *size;
+            t.crc = task.hash;
+        } else if (*size > 0 && *size < task.length && t.http) {
+            if (const auto crc = CrcOfPrefix(t.temp, *size)) {
+                t.written = t.offset = *size;
+                t.crc = *crc;
+            }
+        }
+    }
+    t.fd = ::open(t.temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (t.fd < 0 || ::ftruncate(t.fd, t.offset) != 0 ||
+        ::lseek(t.fd, t.offset, SEEK_SET) != t.offset) {
+        Complete(t, false, "can not write '" + t.temp.string() + "': " + std::strerror(errno));
+        return false;
+    }
+    if (t.offset == task.length) {
+        // A complete, verified file that a crash kept from being moved into place.
+        t.checked = true;
+        Finish(t, CURLE_OK);
+        return false;
+    }
+    return true;
+}
+
+bool DownloadWorker::Begin(std::unique_ptr<Transfer>& owned) {
+    Transfer& t = *owned;
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        Complete(t, false, "can not create a transfer");
+        return false;
+    }
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.uri.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.curlError);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    // Redirects are looked at one by one (see Finish), never followed blindly.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Pictavo");
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, 256L * 1024L);
+    curl_easy_setopt(e, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(t.limits.connectTimeout * 1000.0f));
+    // A plain range rather than curl's resume: a server that ignores it and sends the whole
+    // file is fine (CheckAnswer starts over), not an error.
+    const std::string range = std::to_string(t.offset) + "-";
+    if (t.http && t.offset > 0) curl_easy_setopt(e, CURLOPT_RANGE, range.c_str());
+    t.checked = false;
+    t.redirect = false;
+    t.lastByte = t.windowStart = Clock::now();
+    t.windowBytes = t.written;
+    if (curl_multi_add_handle(static_cast<CURLM*>(m_Multi), e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        t.easy = nullptr;
+        Complete(t, false, "can not start the transfer");
+        return false;
+    }
+    return true;
+}
+
+void DownloadWorker::Collect() {
+    auto* multi = static_cast<CURLM*>(m_Multi);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const int code = msg->data.result;
+        const auto it = std::find_if(m_Running.begin(), m_Running.end(),
+                                     [easy](const auto& t) { return t->easy == easy; });
+        if (it == m_Running.end()) continue;
+        std::unique_ptr<Transfer> t = std::move(*it);
+        m_Running.erase(it);
+        curl_multi_remove_handle(multi, easy);
+        if (t->redirect && !t->failed && code == CURLE_OK) {
+            char* location = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+            const std::string to = location ? location : "";
+            curl_easy_cleanup(easy);
+            t->easy = nullptr;
+            std::string why;
+            if (to.empty()) {
+                t->Fail("a redirect without a location");
+            } else if (t->redirects >= t->limits.maxRedirects) {
+                t->Fail("too many redirects");
+            } else if (!DownloadUri::MayRedirect(t->uri, to, why)) {
+                t->Fail("the redirect to '" + to.substr(0, to.find('?')) + "' is refused: " + why);
+            }
+            if (t->failed) {
+                Complete(*t, false, t->error);
+                continue;
+            }
+            ++t->redirects;
+            t->uri = to;
+            if (Begin(t)) m_Running.push_back(std::move(t));
+            continue;
+        }
+        Finish(*t, code);
+        curl_easy_cleanup(easy);
+    }
+}
+
+void DownloadWorker::CheckSpeed() {
+    const auto now = Clock::now();
+    for (std::size_t i = 0; i < m_Running.size();) {
+        Transfer& t = *m_Running[i];
+        const std::chrono::duration<float> silent = now - t.lastByte;
+        const std::chrono::duration<float> window = now - t.windowStart;
+        if (silent.count() > t.limits.stallTimeout) {
+            t.Fail("no data for " + Seconds(silent.count()) + " s");
+        } else if (t.limits.lowSpeedLimit > 0 && window.count() >= t.limits.lowSpeedTime) {
+            const std::int64_t got = t.written - t.windowBytes;
+            if (static_cast<float>(got) <
+                static_cast<float>(t.limits.lowSpeedLimit) * window.count()) {
+                t.Fail("slower than " + std::to_string(t.limits.lowSpeedLimit) + " bytes/s for " +
+                       Seconds(window.count()) + " s");
+            }
+            t.windowStart = now;
+            t.windowBytes = t.written;
+        }
+        if (!t.failed) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<Transfer> owned = std::move(m_Running[i]);
+        m_Running.erase(m_Running.begin() + static_cast<std::ptrdiff_t>(i));
+        curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), owned->easy);
+        curl_easy_cleanup(owned->easy);
+        owned->easy = nullptr;
+        Complete(*owned, false, owned->error);
+    }
+}
+
+void DownloadWorker::Finish(Transfer& t, int curlCode) {
+    if (!t.failed && curlCode == CURLE_OK && !t.checked) t.CheckAnswer();  // an empty body
+    if (t.failed) {
+        Complete(t, false, t.error);
+        return;
+    }
+    if (curlCode != CURLE_OK) {
+        const std::string detail =
+            t.curlError[0] ? t.curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+        Complete(t, false, detail);
+        return;
+    }
+    if (t.written != t.task.length) {
+        Complete(
+            t, false,
+            "got " + std::to_string(t.written) + " of " + std::to_string(t.task.length) + " bytes");
+        return;
+    }
+    if (t.crc != t.task.hash) {
+        t.deleteTemp = true;
+        Complete(t, false,
+                 "CRC-32 " + FileHash::ToHex(t.crc) + " does not match the listed " +
+                     FileHash::ToHex(t.task.hash));
+        return;
+    }
+    if (t.InMemory()) {
+        std::string error = t.task.finish ? t.task.finish(t.memory) : std::string();
+        const bool good = error.empty();
+        Complete(t, good, std::move(error));
+        return;
+    }
+    const bool synced = AtomicFile::SyncFile(t.fd);
+    const int closed = ::close(t.fd);
+    t.fd = -1;
+    if (!synced || closed != 0) {
+        Complete(t, false, "can not flush '" + t.temp.string() + "': " + std::strerror(errno));
+        return;
+    }
+    std::error_code ec;
+    fs::rename(t.temp, t.task.target, ec);
+    if (ec) {
+        Complete(t, false, "can not move '" + t.temp.string() + "' into place: " + ec.message());
+        return;
+    }
+    AtomicFile::SyncFolder(t.task.target.parent_path());
+    if (t.task.record) {
+        t.task.record->SetAndSave(t.task.name, {t.task.group, t.task.length, t.task.hash});
+    }
+    Complete(t, true, {});
+}
+
+void DownloadWorker::Complete(Transfer& t, bool ok, std::string error, bool reused) {
+    if (t.fd >= 0) {
+        ::close(t.fd);
+        t.fd = -1;
+    }
+    if (!ok && !t.temp.empty() && (t.deleteTemp || t.written == 0)) {
+        std::error_code ec;
+        fs::remove(t.temp, ec);
+    }
+    DownloadResult result;
+    result.id = t.task.id;
+    result.ok = ok;
+    result.reused = reused;
+    result.error = std::move(error);
+    if (ok && t.InMemory()) result.bytes = std::move(t.memory);
+    std::lock_guard lock(m_Mutex);
+    m_Progress.erase(t.task.id);
+    if (m_Pending > 0) --m_Pending;
+    m_Results.push_back(std::move(result));
+}
+
+}  // namespace framework

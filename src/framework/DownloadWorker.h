@@ -1,0 +1,123 @@
+#pragma once
+// The download thread: runs libcurl transfers of resource files on a thread of its own, so
+// that neither the network, the disk nor hashing ever holds up a frame. Each file streams
+// into a temporary file beside its target while its length is checked and its CRC-32 is
+// computed; a complete file whose length and hash match is flushed to the device and renamed
+// into place, and the download record is updated. A transfer cut short leaves its temporary
+// file for the next attempt, which resumes it with an HTTP range request. The main thread
+// submits tasks and collects progress and results; nothing here calls back into it.
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "framework/DownloadRecord.h"
+
+namespace framework {
+
+// How long a transfer may take to connect, to stay silent, or to crawl.
+struct DownloadLimits {
+    float connectTimeout = 15.0f;  // seconds
+    float stallTimeout = 20.0f;    // seconds without a single byte
+    // Slower than this many bytes per second over `lowSpeedTime` seconds fails; 0 never.
+    std::int64_t lowSpeedLimit = 256;
+    float lowSpeedTime = 30.0f;
+    int maxRedirects = 5;
+    int maxParallel = 4;  // transfers at once
+};
+
+struct DownloadTask {
+    std::uint64_t id = 0;
+    std::string name;  // asset path, for the record and messages
+    std::string group;
+    std::string uri;
+    // Where the verified file goes; empty keeps the bytes in memory (the version list).
+    std::filesystem::path target;
+    std::int64_t length = 0;  // the exact length the file must have
+    std::uint32_t hash = 0;   // its CRC-32
+    // Record to vouch for the file once it is in place; may be null.
+    std::shared_ptr<DownloadRecord> record;
+    // For in-memory tasks: runs on the download thread with the verified bytes; returns an
+    // error text, empty when the bytes are good.
+    std::function<std::string(std::string& bytes)> finish;
+};
+
+struct DownloadResult {
+    std::uint64_t id = 0;
+    bool ok = false;
+    bool reused = false;  // a copy already on disk passed the hash check; nothing was fetched
+    std::string error;
+    std::string bytes;  // in-memory tasks
+};
+
+struct DownloadProgress {
+    std::uint64_t id = 0;
+    std::int64_t current = 0;  // bytes of the file on disk so far
+};
+
+class DownloadWorker {
+public:
+    explicit DownloadWorker(DownloadLimits limits = {});
+    ~DownloadWorker();
+    DownloadWorker(const DownloadWorker&) = delete;
+    DownloadWorker& operator=(const DownloadWorker&) = delete;
+
+    // Limits apply to transfers started after the call.
+    void SetLimits(const DownloadLimits& limits);
+    DownloadLimits Limits() const;
+
+    // Queues a task; it starts once fewer than maxParallel transfers run.
+    void Submit(DownloadTask task);
+    // Stops a task; its temporary file stays for a later resume and no result is reported.
+    void Cancel(std::uint64_t id);
+    void CancelAll();
+
+    // Hands over (appending) the results finished and the latest progress of each running
+    // task since the last call. The vectors keep their capacity: an idle call allocates
+    // nothing.
+    void Take(std::vector<DownloadResult>& results, std::vector<DownloadProgress>& progress);
+    // Tasks submitted and not yet reported or cancelled.
+    std::size_t PendingCount() const;
+
+private:
+    struct Transfer;
+
+    void Run();
+    void StartQueued();
+    bool Prepare(Transfer& t);
+    bool Begin(std::unique_ptr<Transfer>& t);
+    void Collect();
+    void CheckSpeed();
+    void Finish(Transfer& t, int curlCode);
+    void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
+    void Drop(std::uint64_t id);
+    void Wake();
+
+    mutable std::mutex m_Mutex;
+    DownloadLimits m_Limits;
+    std::deque<DownloadTask> m_Submitted;  // guarded by m_Mutex
+    std::vector<std::uint64_t> m_Cancelled;
+    bool m_CancelAll = false;
+    std::vector<DownloadResult> m_Results;
+    std::unordered_map<std::uint64_t, std::int64_t> m_Progress;
+    std::size_t m_Pending = 0;
+    bool m_Stop = false;
+
+    // Owned by the download thread.
+    void* m_Multi = nullptr;  // CURLM*
+    std::deque<DownloadTask> m_Queued;
+    std::vector<std::unique_ptr<Transfer>> m_Running;
+
+    std::thread m_Thread;
+};
+
+}  // namespace framework
