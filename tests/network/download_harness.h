@@ -114,7 +114,7 @@ public:
         limits.connectTimeout = 2.0f;
         limits.stallTimeout = 0.3f;
         limits.lowSpeedLimit = 2000;
-        limits.lowSpeedTime = 0.3f;
+        limits.lowSpeedTime = 0.5f;  // longer than the stall: a stall reads as one
         downloader->SetLimits(limits);
     }
 
