@@ -77,6 +77,9 @@ public:
             const fs::path target = framework::ResourcePath::Join(resources.ReadWritePath(), name);
             fs::create_directories(target.parent_path());
             fs::copy_file(ServerFolder() / name, target, fs::copy_options::overwrite_existing);
+            // A downloaded file counts once the record vouches for it, as the real
+            // downloader's does when a verified file arrives.
+            resources.RecordDownloadedFile(*resources.GetVersionList()->FindFile(name));
             const auto length = static_cast<std::int64_t>(fs::file_size(target));
             callbacks.progress(group, name, length / 2, length);
             callbacks.progress(group, name, length, length);
