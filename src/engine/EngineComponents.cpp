@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/ParticleSystem.h"
+#include "engine/PolygonCollider2D.h"
 #include "engine/RectMask.h"
 #include "engine/ScrollRect.h"
 #include "engine/Slider.h"
@@ -87,6 +88,7 @@ bool BuildImage(Node& node, TemplateFields& f, TemplateContext&) {
     if (auto v = f.Bool("preserveAspect")) image->SetPreserveAspect(*v);
     if (auto v = f.Bool("raycastTarget")) image->SetRaycastTarget(*v);
     if (auto v = f.Bool("grey")) image->SetGrey(*v);
+    if (auto v = f.Float("alphaHitThreshold")) image->SetAlphaHitTestMinimumThreshold(*v);
     return f.Ok();
 }
 
@@ -293,6 +295,25 @@ bool BuildRectMask(Node& node, TemplateFields& f, TemplateContext&) {
     return f.Ok();
 }
 
+bool BuildPolygonCollider2D(Node& node, TemplateFields& f, TemplateContext&) {
+    auto* collider = node.AddComponent<PolygonCollider2D>();
+    if (auto v = f.Vector("offset")) collider->offset = *v;
+    if (const auto* points = f.Raw("points")) {
+        const bool list = points->is_array() && points->size() >= 3;
+        for (const auto& p : list ? *points : nlohmann::json::array()) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                f.Fail("points", "expected [[x, y], ...] of numbers");
+                return false;
+            }
+            collider->points.push_back({p[0].get<float>(), p[1].get<float>()});
+        }
+        if (!list) f.Fail("points", "expected a list of at least three [x, y] points");
+    } else {
+        f.Fail("points", "is required (the polygon's corners in the node's own space)");
+    }
+    return f.Ok();
+}
+
 bool BuildAnimator(Node& node, TemplateFields& f, TemplateContext& ctx) {
     auto* animator = node.AddComponent<Animator>();
     if (const auto* clips = f.Raw("clips")) {
@@ -433,6 +454,7 @@ void EngineComponents::RegisterAll(std::map<std::string, ComponentFactory::Build
     registry["Canvas"] = BuildCanvas;
     registry["CanvasGroup"] = BuildCanvasGroup;
     registry["RectMask"] = BuildRectMask;
+    registry["PolygonCollider2D"] = BuildPolygonCollider2D;
     registry["Animator"] = BuildAnimator;
     registry["ParticleSystem"] = BuildParticleSystem;
 }

@@ -1,5 +1,8 @@
 #include "engine/Image.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/AtlasCache.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -60,6 +63,38 @@ void Image::BuildGeometry(const Rect& rect, std::vector<UiVertex>& out) const {
         return;
     }
     ImageGeometry::Build(rect, m_Sprite->Frame(), options, out);
+}
+
+bool Image::RaycastContains(Vec2 localPoint) const {
+    const Rect rect = Transform().GetRect();
+    if (!rect.Contains(localPoint)) return false;
+    if (m_AlphaHitThreshold <= 0.0f || !m_Sprite) return true;
+    if (m_AlphaHitThreshold > 1.0f) return false;
+    const PixelBuffer& pixels = m_Sprite->GetTexture().Pixels();
+    if (pixels.Empty()) return true;
+    // The texel under the point is found through the drawn triangles, so sliced, tiled,
+    // filled and kept-aspect images are tested by what they show.
+    std::vector<UiVertex> triangles;
+    BuildGeometry(rect, triangles);
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        const UiVertex& a = triangles[i];
+        const UiVertex& b = triangles[i + 1];
+        const UiVertex& c = triangles[i + 2];
+        const Vec2 ab = b.position - a.position;
+        const Vec2 ac = c.position - a.position;
+        const Vec2 ap = localPoint - a.position;
+        const float det = ab.x * ac.y - ab.y * ac.x;
+        if (std::abs(det) < 1e-9f) continue;
+        const float u = (ap.x * ac.y - ap.y * ac.x) / det;
+        const float v = (ab.x * ap.y - ab.y * ap.x) / det;
+        const float eps = -1e-5f;
+        if (u < eps || v < eps || u + v > 1.0f - eps) continue;
+        const Vec2 uv = a.uv + (b.uv - a.uv) * u + (c.uv - a.uv) * v;
+        const int x = std::clamp(static_cast<int>(uv.x * pixels.width), 0, pixels.width - 1);
+        const int y = std::clamp(static_cast<int>(uv.y * pixels.height), 0, pixels.height - 1);
+        return pixels.At(x, y).a >= m_AlphaHitThreshold;
+    }
+    return false;  // a point the image does not cover (a fill's empty part, aspect bars)
 }
 
 void Image::Draw(RenderContext& ctx) {

@@ -37,6 +37,10 @@ public:
 
     bool RaycastTarget() const { return m_RaycastTarget; }
     void SetRaycastTarget(bool on) { m_RaycastTarget = on; }
+    // Touches on pixels whose alpha is below the threshold pass through; 0 (the default)
+    // makes the whole rectangle hit. Only an image with a sprite is tested by alpha.
+    float AlphaHitTestMinimumThreshold() const { return m_AlphaHitThreshold; }
+    void SetAlphaHitTestMinimumThreshold(float threshold) { m_AlphaHitThreshold = threshold; }
 
     ImageType Type() const { return m_Options.type; }
     void SetType(ImageType type) { m_Options.type = type; }
@@ -68,12 +72,14 @@ public:
 
     void Draw(RenderContext& ctx) override;
     bool IsRaycastTarget() const override { return m_RaycastTarget; }
+    bool RaycastContains(Vec2 localPoint) const override;
 
 private:
     std::shared_ptr<Sprite> m_Sprite;
     Color m_Color = Color::White();
     bool m_RaycastTarget = true;
     bool m_Grey = false;
+    float m_AlphaHitThreshold = 0.0f;
     ImageGeometry::Options m_Options;
     // Identifies the latest atlas request; an answer to an older one is ignored.
     std::shared_ptr<int> m_Request = std::make_shared<int>(0);

@@ -6,6 +6,7 @@
 #include "game/gameplay/GameplayComponents.h"
 #include "game/ui/ScrollListComponents.h"
 #include "game/ui/UILocalization.h"
+#include "game/ui/WidgetComponents.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void GameComponents::Register() {
     RegisterPlain<LanguageNowReload>("LanguageNowReload");
     GameplayComponents::Register();
     ScrollListComponents::Register();
+    WidgetComponents::Register();
 }
 
 }  // namespace game
