@@ -2,6 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ComponentFactory.h"
 #include "engine/Image.h"
@@ -11,6 +15,9 @@
 #include "engine/TemplateFields.h"
 #include "game/ui/CircleHollowGraphicRect.h"
 #include "game/ui/GraphicRect.h"
+#include "game/ui/QKCardView.h"
+#include "game/ui/QKPageView.h"
+#include "game/ui/ScrollListComponents.h"
 #include "game/ui/RectHollowGraphicRect.h"
 #include "game/ui/UIAlphaButton.h"
 #include "game/ui/UIPolygonButton.h"
@@ -103,6 +110,96 @@ bool BuildAlphaButton(engine::Node& node, engine::TemplateFields& f,
     return f.Finish();
 }
 
+bool ReadPoints(engine::TemplateFields& f, const char* key, std::vector<engine::Vec2>& out) {
+    const nlohmann::json* raw = f.Raw(key);
+    if (!raw) return true;
+    if (!raw->is_array()) {
+        f.Fail(key, "expected [[x, y], ...]");
+        return false;
+    }
+    for (const auto& p : *raw) {
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+            f.Fail(key, "expected [[x, y], ...] of numbers");
+            return false;
+        }
+        out.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+    return true;
+}
+
+bool BuildPageView(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+    auto* view = node.AddComponent<QKPageView>();
+    if (auto v = f.Int("TotalPageNum")) view->TotalPageNum = *v;
+    if (auto v = f.Float("m_PivotX")) view->m_PivotX = *v;
+    if (auto v = f.Bool("m_DisableDrag")) view->m_DisableDrag = *v;
+    std::vector<std::string> paths;
+    if (const nlohmann::json* items = f.Raw("m_Items")) {
+        for (const auto& p : items->is_array() ? *items : nlohmann::json::array({nullptr})) {
+            if (!p.is_string()) {
+                f.Fail("m_Items", "expected a list of page view paths");
+                return false;
+            }
+            paths.push_back(p.get<std::string>());
+        }
+    }
+    engine::NodeRef from = node.Ref();
+    ctx.Defer([from, paths, view](std::string& error) {
+        engine::Node& self = *from.Get();
+        if (paths.empty()) {
+            // Without a list every child is a page view of the ring.
+            for (const auto& child : self.Children()) view->m_Items.push_back(child->Ref());
+            return true;
+        }
+        for (const std::string& path : paths) {
+            std::string why;
+            engine::Node* target = engine::TemplateContext::Resolve(self, path, why);
+            if (!target) {
+                error = "QKPageView.m_Items: " + why;
+                return false;
+            }
+            view->m_Items.push_back(target->Ref());
+        }
+        return true;
+    });
+    return f.Finish();
+}
+
+bool BuildCardView(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+    auto* view = node.AddComponent<QKCardView>();
+    if (auto v = f.Vector("offset")) view->offset = *v;
+    if (auto v = f.Float("mMoveSpeed")) view->mMoveSpeed = *v;
+    if (auto v = f.Float("m_ReduceScale")) view->m_ReduceScale = *v;
+    for (auto [key, field] : {std::pair{"IfLoop", &view->IfLoop}, {"m_IsScale", &view->m_IsScale},
+                              {"m_ChangeAlpha", &view->m_ChangeAlpha},
+                              {"m_ChangeColor", &view->m_ChangeColor},
+                              {"m_AutoChangeTop", &view->m_AutoChangeTop},
+                              {"m_UseCurve", &view->m_UseCurve},
+                              {"mDisableDrag", &view->mDisableDrag}}) {
+        if (auto v = f.Bool(key)) *field = *v;
+    }
+    if (!ReadPoints(f, "ScaleCurve", view->ScaleCurve.keys) ||
+        !ReadPoints(f, "PosCurve", view->PosCurve.keys)) {
+        return false;
+    }
+    const auto load = [&](const char* key) -> std::shared_ptr<const engine::Template> {
+        const auto path = f.String(key);
+        if (!path) return nullptr;
+        std::string error;
+        auto templ = ScrollListComponents::LoadItemTemplate(*path, ctx.File(), error);
+        if (!templ) f.Fail(key, error);
+        return templ;
+    };
+    if (auto card = load("template")) view->SetTemplate(std::move(card));
+    auto page = load("pageTemplate");
+    const auto pageParent = f.String("pageParent");
+    if (page && !pageParent) f.Fail("pageTemplate", "needs \"pageParent\" (where companions go)");
+    if (page && pageParent) {
+        DeferPath(node, ctx, "QKCardView.pageParent", pageParent,
+                  [view, page](engine::Node& parent) { view->SetPageTemplate(page, parent); });
+    }
+    return f.Finish();
+}
+
 }  // namespace
 
 void WidgetComponents::Register() {
@@ -111,6 +208,8 @@ void WidgetComponents::Register() {
     engine::ComponentFactory::Register("CircleHollowGraphicRect", BuildCircleHollow);
     engine::ComponentFactory::Register("UIPolygonButton", BuildPolygonButton);
     engine::ComponentFactory::Register("UIAlphaButton", BuildAlphaButton);
+    engine::ComponentFactory::Register("QKPageView", BuildPageView);
+    engine::ComponentFactory::Register("QKCardView", BuildCardView);
 }
 
 }  // namespace game
