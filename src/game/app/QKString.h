@@ -2,6 +2,9 @@
 // String helpers of the framework layer: positional "{0}" formatting and splitting a
 // logged error into an exception name and its text.
 
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -26,6 +29,21 @@ public:
     static std::pair<std::string, std::string> GetMessageParts(std::string_view message);
 
     static std::string Trim(std::string_view text);
+
+    // The number the whole (trimmed) text spells, '.' as the decimal mark whatever the
+    // locale; none for anything else, an infinity or NaN included.
+    template <typename T>
+    static std::optional<T> ParseNumber(std::string_view text) {
+        const std::string trimmed = Trim(text);
+        T value{};
+        const char* end = trimmed.data() + trimmed.size();
+        const auto result = std::from_chars(trimmed.data(), end, value);
+        if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>) {
+            if (!std::isfinite(value)) return std::nullopt;
+        }
+        return value;
+    }
 
     static std::string ToText(const std::string& v) { return v; }
     static std::string ToText(std::string_view v) { return std::string(v); }

@@ -44,14 +44,15 @@ void FailForm::OnOpen(const std::any& userData) {
     ResultDialog::OnOpen(userData);
     ResultForms::PlaySound(ResultForms::SoundFail);
     const GameService& service = Service();
-    const bool numbered = service.CurGameMode == GameMode::SpotDifference;
+    const bool numbered = service.CurMode().EndsOnLoseForm;
     ResultForms::SetActive(ReviveAdIcon, !IsFreeRevive());
     ResultForms::SetActive(FreeLabel, IsFreeRevive());
     if (CancelBtn != nullptr) CancelBtn->GetNode().SetActive(numbered);
     if (RestartBtn != nullptr) RestartBtn->GetNode().SetActive(!numbered);
     isClose = false;
     ResultForms::OnEvent(StatisticsEvent::FailShow);
-    ResultForms::ProcessFail(service.GetStageName(), std::to_string(service.CurStageId), "lost");
+    ResultForms::ProcessFail(service.GetStageName(), service.CurMode().ProcessId(service.CurPicture()),
+                             "lost");
 }
 
 void FailForm::OnClose(bool isShutdown, const std::any& userData) {

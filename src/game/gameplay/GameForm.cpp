@@ -72,21 +72,8 @@ engine::App* App() {
 void OnEvent(int id) {
     GameServiceLinks::Call(Links().OnEvent, "OnEvent", id);
 }
-void SetParam(const std::string& key, const std::string& value) {
-    GameServiceLinks::Call(Links().SetParam, "SetParam", key, value);
-}
-void SetVersionParam() {
-    GameServiceLinks::Call(Links().SetVersionParam, "SetVersionParam");
-}
-void OnCurThemeEvent(const std::string& event) {
-    GameServiceLinks::Call(Links().OnCurThemeEvent, "OnCurThemeEvent", event);
-}
 void Vibrate(int strength) {
     GameServiceLinks::Call(Links().Vibrate, "Vibrate", strength);
-}
-
-std::string DailyKey() {
-    return Service().CurDailyTime.Format("yyyyMMdd");
 }
 
 void Trigger(engine::Animator* animator, const char* trigger) {
@@ -321,20 +308,7 @@ void GameForm::InitView() {
 void GameForm::ReloadTitleName() {
     if (StageName == nullptr) return;
     const GameService& service = Service();
-    const std::string level =
-        GameEntry::HasLocalization() ? GameEntry::Localization().GetString("LevelKey") : "Level";
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            StageName->SetText(level + " " + std::to_string(service.CurStageId));
-            break;
-        case GameMode::SpotDifferenceDaily:
-            StageName->SetText(GameService::GetMonthName(service.CurDailyTime.Month()) +
-                               GameService::GetDay(service.CurDailyTime.Day()));
-            break;
-        case GameMode::SDTheme:
-            StageName->SetText(level + " " + std::to_string(service.CurThemeStageId + 1));
-            break;
-    }
+    StageName->SetText(service.CurMode().Title(service.CurPicture()));
 }
 
 std::string GameForm::GetCrownPath() const {
@@ -523,7 +497,7 @@ void GameForm::SpotDifferent(engine::PointerEventData& pointerEvent, int id) {
     mScore = service.CurScore;
     RefreshScore();
     const bool success = service.CheckGameEnd() == GameState::Success;
-    if (service.CurGameMode == GameMode::SpotDifference) {
+    if (service.CurMode().Combo) {
         engine::Vec2 from;
         const Slots& slots =
             pointerEvent.pointerPressRaycast && Pic2 &&
@@ -735,17 +709,7 @@ void GameForm::StartSuccessAnim() {
         kWinStep * static_cast<double>(count) + kSuccessPause,
         [] {
             // The result was recorded by the find that won; this only shows it.
-            switch (Service().CurGameMode) {
-                case GameMode::SpotDifference:
-                    UIExtension::OpenUIForm(UIFormId::StageSuccessForm);
-                    break;
-                case GameMode::SpotDifferenceDaily:
-                    UIExtension::OpenUIForm(UIFormId::DailySuccessForm);
-                    break;
-                case GameMode::SDTheme:
-                    UIExtension::OpenUIForm(UIFormId::ThemeFinForm);
-                    break;
-            }
+            UIExtension::OpenUIForm(Service().CurMode().ResultForm);
             engine::Log::Info("GameForm: stage won, result form requested");
         },
         engine::TimerManager::Clock::Game, owner);
@@ -781,36 +745,23 @@ void GameForm::OnRevive() {
 }
 
 void GameForm::ReportStage(const char* event) {
-    const GameService& service = Service();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            SetParam("Level", std::to_string(service.CurStageId));
-            SetParam("Event", event);
-            SetVersionParam();
-            OnEvent(StatisticsEvent::LevelEvent);
-            break;
-        case GameMode::SpotDifferenceDaily:
-            SetParam("Daily", DailyKey());
-            SetParam("Event", event);
-            OnEvent(StatisticsEvent::DailyEvent);
-            break;
-        case GameMode::SDTheme:
-            OnCurThemeEvent(event);
-            break;
-    }
+    const GameModeInfo& mode = Service().CurMode();
+    mode.Report(Service().CurPicture(), "Event", event, mode.BoardVersionParam);
+}
+
+void GameForm::ReportFeedback(const char* feedback) {
+    const GameModeInfo& mode = Service().CurMode();
+    mode.Report(Service().CurPicture(), "Feedback", feedback, mode.BoardVersionParam);
 }
 
 void GameForm::ReportLevelEnd(bool success) {
     if (success) return;  // the stage service's analytics seam carries failures only
     const GameService& service = Service();
-    if (service.CurGameMode == GameMode::SpotDifference) {
-        GameServiceLinks::Call(Links().OnProcessFailAction, "OnProcessFailAction",
-                               "Level" + std::to_string(service.CurStageId), std::string(),
-                               std::string(), 0);
-    } else if (service.CurGameMode == GameMode::SpotDifferenceDaily) {
-        GameServiceLinks::Call(Links().OnProcessFailAction, "OnProcessFailAction",
-                               "Daily" + DailyKey(), std::string(), std::string(), 0);
-    }
+    const GameModeInfo& mode = service.CurMode();
+    if (mode.StatsParam == nullptr) return;
+    GameServiceLinks::Call(Links().OnProcessFailAction, "OnProcessFailAction",
+                           mode.StatsParam + mode.StatsValue(service.CurPicture()), std::string(),
+                           std::string(), 0);
 }
 
 // ------------------------------------------------------------------------ notifications
@@ -892,17 +843,7 @@ void GameForm::OnBackClick() {
     SoundExtension::PlaySoundById(kSoundButton, false, SoundExtension::SoundGroupName);
     UIExtension::OpenUIForm(UIFormId::QuitForm);
     mComboTweener.Pause();
-    switch (Service().CurGameMode) {
-        case GameMode::SpotDifference:
-            OnEvent(StatisticsEvent::LevelBack);
-            break;
-        case GameMode::SpotDifferenceDaily:
-            OnEvent(StatisticsEvent::DailyBack);
-            break;
-        case GameMode::SDTheme:
-            OnEvent(StatisticsEvent::ThemeBack);
-            break;
-    }
+    OnEvent(Service().CurMode().BackEvent);
 }
 
 void GameForm::OnSettingClick() {
@@ -913,16 +854,7 @@ void GameForm::OnSettingClick() {
 
 std::string GameForm::LikeKey(const char* suffix) const {
     const GameService& service = Service();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            return "Level_" + std::to_string(service.CurStageId) + suffix;
-        case GameMode::SpotDifferenceDaily:
-            return "Daily_" + DailyKey() + suffix;
-        case GameMode::SDTheme:
-            return "Theme_" + std::to_string(service.CurThemeId) + "_" +
-                   std::to_string(service.CurThemeStageId) + suffix;
-    }
-    return {};
+    return service.CurMode().LikeKey(service.CurPicture()) + suffix;
 }
 
 void GameForm::SetLikeMarks(bool like, bool dislike) {
@@ -941,23 +873,9 @@ void GameForm::OnClickLikeBtn() {
         return;
     }
     GameService& service = Service();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            service.SaveLikeData();
-            SetParam("Level", std::to_string(service.CurStageId));
-            SetParam("Feedback", "Like");
-            SetVersionParam();
-            OnEvent(StatisticsEvent::LevelEvent);
-            break;
-        case GameMode::SpotDifferenceDaily:
-            SetParam("Daily", DailyKey());
-            SetParam("Feedback", "Like");
-            OnEvent(StatisticsEvent::DailyEvent);
-            break;
-        case GameMode::SDTheme:
-            OnCurThemeEvent("Like");
-            break;
-    }
+    // Only numbered stages keep a like flag in the player record.
+    if (service.CurGameMode == GameMode::SpotDifference) service.SaveLikeData();
+    ReportFeedback("Like");
     GameEntry::Setting().SetBool(LikeKey("_Like"), true);
     GameEntry::Setting().Save();
     Vibrate(12);
@@ -974,23 +892,7 @@ void GameForm::OnClickDislikeBtn() {
         (DislikeImage && DislikeImage->GetNode().ActiveSelf())) {
         return;
     }
-    const GameService& service = Service();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            SetParam("Level", std::to_string(service.CurStageId));
-            SetParam("Feedback", "Dislike");
-            SetVersionParam();
-            OnEvent(StatisticsEvent::LevelEvent);
-            break;
-        case GameMode::SpotDifferenceDaily:
-            SetParam("Daily", DailyKey());
-            SetParam("Feedback", "Dislike");
-            OnEvent(StatisticsEvent::DailyEvent);
-            break;
-        case GameMode::SDTheme:
-            OnCurThemeEvent("Dislike");
-            break;
-    }
+    ReportFeedback("Dislike");
     GameEntry::Setting().SetBool(LikeKey("_Dislike"), true);
     GameEntry::Setting().Save();
     Vibrate(12);
@@ -1127,7 +1029,7 @@ void GameForm::OnGuideClick(const Vector3& pos) {
     RefreshTarget();
     mScore = service.CurScore;
     RefreshScore();
-    if (service.CurGameMode == GameMode::SpotDifference) {
+    if (service.CurMode().Combo) {
         FlyCrownAnim(1, {pos.x, pos.y}, false);
         ++mCombo;
         RefreshCombo();

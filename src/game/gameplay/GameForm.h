@@ -154,6 +154,7 @@ private:
     void SortDifferentButtons(Slots& slots);
     void SetPicturesRaycast(bool on);
     void ReportStage(const char* event);
+    void ReportFeedback(const char* feedback);
     void ReportLevelEnd(bool success);
     void ReturnPooled();
     void StopCombo();

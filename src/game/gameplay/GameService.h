@@ -1,10 +1,11 @@
 #pragma once
-// The stage in play and everything around starting and ending it: the tunable parameters,
-// the three game modes, the counters of the running stage (hearts, finds, score) and the
-// rules applied to each judged tap, the end verdict, revive, restart and the way back home;
-// the naming, existence checks, loading and prefetch of the picture atlases; the stage id
-// lists of the home screen, the like flags, calendar texts, loading tips, the interstitial
-// incentive counter, flight paths, and the theme album lists.
+// The stage play service: the tunable parameters, starting a picture of any mode (with its
+// download when it is missing), the way back home or to the album, the loading and
+// prefetch of picture atlases, the like flags, calendar texts, loading tips, the
+// interstitial incentive counter and flight paths. It is the one facade the rest of the
+// game names; its parts live in their own classes: the stage in play (StageSession), the
+// home screen's navigation state (HomeNavigationState), the theme albums (ThemeAlbums) and
+// the picture names (StageAssetNames, behind the Get…Name functions).
 //
 // Calls into forms, ads, statistics, sounds and downloads go through GameServiceLinks.
 
@@ -19,16 +20,12 @@
 #include "engine/TimerHandle.h"
 #include "engine/TimerOwner.h"
 #include "game/app/QKInstance.h"
-#include "game/data/QKThemeInfo.h"
 #include "game/gameplay/DownloadType.h"
-#include "game/gameplay/GameMode.h"
-#include "game/gameplay/GameState.h"
-#include "game/gameplay/HomeNode.h"
-#include "game/gameplay/ThemeAtlasData.h"
-#include "game/gameplay/ThemeStyle.h"
-#include "game/gameplay/ThemeTag.h"
+#include "game/gameplay/HomeNavigationState.h"
+#include "game/gameplay/StageAssetNames.h"
+#include "game/gameplay/StageSession.h"
+#include "game/gameplay/ThemeAlbums.h"
 #include "game/gameplay/Vector3.h"
-#include "game/player/StageResult.h"
 #include "game/util/DateTime.h"
 
 namespace engine {
@@ -40,7 +37,10 @@ class Asset;
 
 namespace game {
 
-class GameService : public QKInstance<GameService> {
+class GameService : public QKInstance<GameService>,
+                    public StageSession,
+                    public HomeNavigationState,
+                    public ThemeAlbums {
 public:
     // ---- parameters (process-wide; the parameter table overwrites the defaults)
     static constexpr int DefaultStageNum = 40;
@@ -55,7 +55,6 @@ public:
     static inline int DailyNum = DefaultDailyNum;
     static inline float MoveFactor = DefaultMoveFactor;
     static inline float ScaleFactor = DefaultScaleFactor;
-    static inline int TargetDifferentNum = 10;
     static inline int DifferentBtnMinSize = DefaultDifferentBtnMinSize;
     static inline int BgType = 0;
     static inline bool isOpenGame = false;
@@ -87,8 +86,6 @@ public:
     void InitData() override;
     void InitDataNow();
     void DoDestroy() override {}
-    // Builds the theme lists from the theme table.
-    void InitDataTable();
     // Reads the parameter and stage-evaluation tables.
     void InitParam();
     // Same rules on rows already read (the parameter texts in table order).
@@ -102,21 +99,8 @@ public:
     void InitThemeGame(int tid, int id, bool isNext);
     void StartThemeGame(bool isNext);
     void InitGame();
-    void SetScore();
-    void ResetGameData();
 
-    // ---- the running stage
-    void SpotDifferent(bool isRight, int combo);
-    GameState CheckGameEnd() const;
-    // The session's result as it stands now (won when every difference is found).
-    StageResult CurResult() const;
-    // Records the session's verdict with the player service, once per session: a numbered
-    // stage won or lost, a daily or theme picture won. The board's animations and result
-    // forms come after and record nothing. True when this call recorded it.
-    bool RecordVerdict(GameState verdict);
-    bool VerdictRecorded() const { return mVerdictRecorded; }
-    void ReviveGame();
-    void RestartGame();
+    // ---- leaving the board and the rules around a stage
     void BackToHome();
     void BackToThemeAtlas();
     bool CheckIsEvaluateLevel() const;
@@ -127,7 +111,6 @@ public:
     static int ThemeDifferentNum(int pictureIndex) { return pictureIndex <= 2 ? 6 : 8; }
     static bool IsSpecialStage(int id) { return id > 0 && id % 100 == 0; }
     bool IsCurSpecialStage() const { return IsSpecialStage(CurStageId); }
-    std::string GetStageName() const;
     bool IsBannerLoaded() const;
     void DownloadAsset(DownloadType dltype, const std::string& assetName,
                        std::function<void()> callBack);
@@ -136,12 +119,7 @@ public:
     void RestartGameframe();
 
     // ---- stage lists, likes, calendar, tips, incentive counter
-    void UpdateStageList();
-    const std::vector<int>& GetStageIdList() const;
-    int FirstUnsolvedStageID() const {
-        return UnsolvedStageIdList.empty() ? 0 : UnsolvedStageIdList.front();
-    }
-    bool HaveUnsolvedStage() const { return !UnsolvedStageIdList.empty(); }
+    void UpdateStageList() { RebuildStageLists(StageNum); }
     void SaveLikeData();
     void SaveDislikeData();
     // One-time import of the like flags of the oldest layout ("Level_{n}_Like", n from 1).
@@ -163,129 +141,88 @@ public:
     static std::vector<Vector3> Bezier2Path(const Vector3& s, const Vector3& e, int length);
 
     // ---- picture atlas names (numbers without leading zeros, theme and picture 1-based)
-    static std::string GetStageAtlasName(int picId);
-    static std::string GetStageBgName(int picId);
-    static std::string GetStageFgName(int picId);
-    static std::string GetStageSAtlasName(int picId);
-    static std::string GetStageSName(int picId);
+    using Names = StageAssetNames;
+    static std::string GetStageAtlasName(int picId) { return Names::StageAtlas(picId); }
+    static std::string GetStageBgName(int picId) { return Names::StageBg(picId); }
+    static std::string GetStageFgName(int picId) { return Names::StageFg(picId); }
+    static std::string GetStageSAtlasName(int picId) { return Names::StageSmallAtlas(picId); }
+    static std::string GetStageSName(int picId) { return Names::StageSmall(picId); }
     // The day of the daily cycle that `date` shows.
-    static DateTime GetDailyCycleDay(const DateTime& date);
-    static std::string GetDailyAtlasName(const DateTime& date);
-    static std::string GetDailyBgName(const DateTime& date);
-    static std::string GetDailyFgName(const DateTime& date);
-    static std::string GetThemeAtlasName(int tid, int id);
-    static std::string GetThemeBGName(int tid, int id);
-    static std::string GetThemeFGName(int tid, int id);
-    static std::string GetThemeCoverAtlasName(int id);
-    static std::string GetThemeCoverName(int tid, int id);
-    static std::string GetALLThemeCoverAtlasName() { return "GameThemeCover_Theme"; }
-    static std::string GetALLThemeCoverAtlasPath(int tid);
-    static std::string GetThemeCoverPath(int tid);
-    // The sprite name of patch `index` (1-based) from a patch name format base.
-    static std::string GetPatchName(const std::string& fgName, int index);
-    // The asset path of a picture atlas under the "Modules" root.
-    static std::string GetAtlasPath(const std::string& atlasName);
+    static DateTime GetDailyCycleDay(const DateTime& date) {
+        return Names::DailyCycleDay(date, DailyStartTime, DailyNum);
+    }
+    static std::string GetDailyAtlasName(const DateTime& date) {
+        return Names::DailyAtlas(GetDailyCycleDay(date));
+    }
+    // The sprites are named by the day of month of the same cycle day as the atlas.
+    static std::string GetDailyBgName(const DateTime& date) {
+        return Names::DailyBg(GetDailyCycleDay(date));
+    }
+    static std::string GetDailyFgName(const DateTime& date) {
+        return Names::DailyFg(GetDailyCycleDay(date));
+    }
+    static std::string GetThemeAtlasName(int tid, int id) { return Names::ThemeAtlas(tid, id); }
+    static std::string GetThemeBGName(int tid, int id) { return Names::ThemeBg(tid, id); }
+    static std::string GetThemeFGName(int tid, int id) { return Names::ThemeFg(tid, id); }
+    static std::string GetThemeCoverAtlasName(int id) { return Names::ThemeCoverAtlas(id); }
+    static std::string GetThemeCoverName(int tid, int id) { return Names::ThemeCover(tid, id); }
+    static std::string GetALLThemeCoverAtlasName() { return Names::AllThemeCoverAtlas(); }
+    static std::string GetALLThemeCoverAtlasPath(int tid) { return Names::AllThemeCoverPath(tid); }
+    // The image reference of an album's first picture.
+    static std::string GetThemeCoverPath(int tid) {
+        return Names::ImageReference(GetThemeAtlasName(tid, 0), GetThemeBGName(tid, 0));
+    }
+    static std::string GetPatchName(const std::string& fgName, int index) {
+        return Names::Patch(fgName, index);
+    }
+    static std::string GetAtlasPath(const std::string& atlasName) {
+        return Names::AtlasPath(atlasName);
+    }
 
     // ---- atlas checks, loading, prefetch
     static bool CheckHasAsset(const std::string& assetPath);
-    static bool CheckExistAsset(const std::string& assetPath);
-    bool CheckCurAtlasEqual(const std::string& assetPath) const;
     void CheckAtlasResIsExist(const std::string& res, const std::string& group,
                               const std::function<void()>& success,
                               const std::function<void()>& fail);
-    // The atlas name of the stage in play, by mode.
-    std::string CurAtlasName() const;
-    // The base sprite and patch name formats of the stage in play.
-    std::string CurBgName() const;
-    std::string CurFgName() const;
     void LoadStageAtlas(std::function<void()> successCallback, std::function<void()> failCallback);
     void PreloadDownStages();
     void PreloadDownThemeStages();
+    // Prefetches the day the player service names for the month in play.
+    void PrefetchNextDaily();
     // The resource groups a prefetch from `stageId` would look at, in order (stages only).
     static std::vector<int> PreloadStageRange(int stageId);
 
-    // ---- theme albums
-    ThemeAtlasData ThemeInfoToData(int i);
-    void SetStyleFilter(const std::vector<ThemeStyle>& list);
-    void ResetCurThemeList();
-    const ThemeAtlasData* GetCurListThemeData(int i) const;
-    ThemeAtlasData* GetThemeData(int id);
+    // ---- theme albums (the lists are ThemeAlbums')
     ThemeAtlasData* GetCurThemeData() { return GetThemeData(CurThemeId); }
     void SetUnlockTheme(const ThemeAtlasData& data);
-    void SetThemeProgess(int tid, int id, int crown);
-    void SetLikeTheme(int id, bool b);
     void OpenThemeAtlasForm(const ThemeAtlasData& data);
-    // Re-orders AllThemeList: completed, unlocked, locked; then by Sort.
-    void SortAllThemeList();
 
-    HomeNode CurHomeNode() const { return curHomeNode; }
-    void SetCurHomeNode(HomeNode node) { curHomeNode = node; }
-    int LeveIdx() const { return m_LeveIdx; }
-    void SetLeveIdx(int idx) { m_LeveIdx = idx; }
-
-    // ---- state of the stage in play
-    HomeNode curHomeNode = HomeNode::Main;
-    GameMode CurGameMode = GameMode::SpotDifference;
-    int CurLevelTime = 0;
-    bool IsCurLevelNew = false;
-    int CurHomePageTag = 0;
-    float CurAllPagePosY = -10000.0f;
-    float CurUnsolvedPagePosY = -10000.0f;
-    float CurWonPagePosY = -10000.0f;
-    float CurLikePagePosY = -10000.0f;
-    int CurStageId = 1;
-    int CurHeartNum = 3;
-    int CurSpotNum = 0;
-    int CurScore = 0;
-    int ScoreBronze = 1;
-    int ScoreSilver = 2;
-    int ScoreGold = 3;
-    int ScoreColourful = 0;
-    DateTime CurDailyTime;
-    std::string CurDailyTimeStr;
+    // ---- loading and start state
     std::shared_ptr<engine::SpriteAtlas> CurStageAtlas;
     std::vector<int> mEvaluateLevels;
     std::string mOldImagePath;
     std::string mCurImagePath;
-    engine::TimerHandle mWrongTimer;
     bool NotPlayAd = false;
-    int MaxLevelNum = 0;
-
-    // Theme state.
-    std::vector<QKThemeInfo> ThemeInfos;
-    std::vector<ThemeAtlasData> AllThemeList;
-    std::vector<ThemeAtlasData> CurThemeList;
-    std::vector<ThemeStyle> CurFilterStyles;
-    int CurThemeCount = 0;
-    int CurThemeId = 0;
-    int CurThemeStageId = 0;
-    ThemeTag CurThemePageTag = ThemeTag::All;
-
     int mRetryHadUpdateLocalInfoToCount = 0;
     int iniIncentiveCount = 0;
-    bool haveLoadAll = false;
-    std::vector<int> AllStageIdList;
-    std::vector<int> UnsolvedStageIdList;
-    std::vector<int> WonStageIdList;
-    std::vector<int> LikeStageIdList;
 
 private:
     friend class QKInstance<GameService>;
     GameService() = default;
 
-    void FailStageStart(const std::string& name, const std::string& id,
-                        const std::string& atlasName);
+    // Starts `picture` at once when it is on the device (and shipped or recorded as
+    // downloaded), else after its download; `start` loads it.
+    void StartWhenPresent(const PlayedPicture& picture, std::function<void()> start);
+    // Loads the atlas of the picture in play, then InitGame; a failure deletes its group
+    // and opens the load-error form.
+    void LoadAndInit(bool isNext, std::function<void()> loaded);
+    // Makes `picture` the one in play with its home page and difference count.
+    void SelectForStart(const PlayedPicture& picture);
     void RequestPrefetch(const std::string& atlasName, int priority);
     void ShowUpdatePrompt();
     // Whether the atlas holds the base picture and every patch of the stage in play.
     bool HasStageSprites(const engine::SpriteAtlas& atlas, std::string& missing) const;
     void ReleaseStageAtlas();
-    void ReportRetryOrRestart(const char* event);
-
-    int m_LeveIdx = 0;
-    // Set once the running session's verdict is recorded; a new start, restart or revive
-    // opens a new one.
-    bool mVerdictRecorded = false;
     std::shared_ptr<framework::Asset> m_CurStageAsset;
     engine::TimerOwner m_TimerOwner;
 };

@@ -42,41 +42,18 @@ void QuitForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void QuitForm::OnSureClick() {
     const GameService& service = Service();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifferenceDaily:
-            ResultForms::OnEvent(StatisticsEvent::DailyQuit);
-            ResultForms::ProcessFail(service.GetStageName(), service.CurDailyTimeStr, "quit");
-            break;
-        case GameMode::SpotDifference:
-            ResultForms::OnEvent(StatisticsEvent::LevelQuit);
-            ResultForms::ProcessFail(service.GetStageName(), std::to_string(service.CurStageId),
-                                     "quit");
-            break;
-        case GameMode::SDTheme:
-            ResultForms::OnEvent(StatisticsEvent::ThemeQuit);
-            break;
-    }
+    const GameModeInfo& mode = service.CurMode();
+    ResultForms::OnEvent(mode.QuitEvent);
+    if (mode.ReportsProcess)
+        ResultForms::ProcessFail(mode.StageName, mode.ProcessId(service.CurPicture()), "quit");
     FadeOut([this] {
-        if (Service().CurGameMode == GameMode::SDTheme)
-            Service().BackToThemeAtlas();
-        else
-            Service().BackToHome();
+        Service().CurMode().Back();
         CloseOnce();
     });
 }
 
 void QuitForm::OnCancelClick() {
-    switch (Service().CurGameMode) {
-        case GameMode::SpotDifferenceDaily:
-            ResultForms::OnEvent(StatisticsEvent::DailyQuitCancel);
-            break;
-        case GameMode::SpotDifference:
-            ResultForms::OnEvent(StatisticsEvent::LevelQuitCancel);
-            break;
-        case GameMode::SDTheme:
-            ResultForms::OnEvent(StatisticsEvent::ThemeQuitCancel);
-            break;
-    }
+    ResultForms::OnEvent(Service().CurMode().QuitCancelEvent);
     FadeOut([this] {
         QKNotification::Push(this, Constant::Notification::EventId_Game,
                              Constant::Notification::Game_Resume);

@@ -90,10 +90,8 @@ void StageSuccessForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 void StageSuccessForm::ShowPicture() {
     if (Picture == nullptr) return;
     GameService& service = Service();
-    const std::string name = service.CurGameMode == GameMode::SpotDifference
-                                 ? GameService::GetStageBgName(service.CurStageId)
-                                 : GameService::GetDailyBgName(service.CurDailyTime);
-    if (service.CurStageAtlas) Picture->SetSprite(service.CurStageAtlas->GetSprite(name));
+    if (service.CurStageAtlas)
+        Picture->SetSprite(service.CurStageAtlas->GetSprite(service.CurBgName()));
 }
 
 void StageSuccessForm::FlyCrown() {

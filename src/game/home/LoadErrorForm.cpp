@@ -43,18 +43,8 @@ void LoadErrorForm::OnCloseClick() {
 }
 
 void LoadErrorForm::RestartSameGame() {
-    GameService& service = GameService::Instance();
-    switch (service.CurGameMode) {
-        case GameMode::SpotDifference:
-            service.InitStageGame(service.CurStageId, false);
-            break;
-        case GameMode::SpotDifferenceDaily:
-            service.InitDailyGame(service.CurDailyTime);
-            break;
-        case GameMode::SDTheme:
-            service.InitThemeGame(service.CurThemeId, service.CurThemeStageId, false);
-            break;
-    }
+    const GameService& service = GameService::Instance();
+    service.CurMode().Start(service.CurPicture(), false);
 }
 
 }  // namespace game
