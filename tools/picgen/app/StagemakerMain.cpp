@@ -10,6 +10,7 @@
 #include "picgen/RegionFinder.h"
 #include "picgen/Scene.h"
 #include "picgen/StageAtlasBuilder.h"
+#include "picgen/VisionCheck.h"
 
 namespace {
 
@@ -114,6 +115,13 @@ int main(int argc, char** argv) {
         picgen::PixelRect p = picgen::StageAtlasBuilder::ToPictureFrame(regions[i].rect, H);
         std::printf("  %2zu  picture [%d, %d, %d, %d]  %ld changed pixels\n", i + 1, p.x, p.y, p.w,
                     p.h, regions[i].changedPixels);
+    }
+    // Photographs are the author's to choose, so a difference seen only through hue is
+    // reported, not refused.
+    picgen::VisionCheck::Options vision;
+    vision.changedLevel = options.threshold;
+    for (const std::string& w : picgen::VisionCheck::RegionWarnings(base, changed, rects, vision)) {
+        std::printf("warning: %s\n", w.c_str());
     }
     int expected = config.StageDifferences(id);
     if (!tables.empty() && expected != static_cast<int>(regions.size())) {

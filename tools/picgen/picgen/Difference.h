@@ -19,6 +19,7 @@ struct Difference {
     SceneObject after;
     PixelRect rect;
     double meanDelta = 0.0;  // mean colour difference inside `rect`, 0..255
+    double lightness = 0.0;  // smallest mean L* change over the colour-vision views
 };
 
 }  // namespace picgen

@@ -10,6 +10,7 @@
 #include "picgen/Rng.h"
 #include "picgen/SceneComposer.h"
 #include "picgen/SceneRenderer.h"
+#include "picgen/VisionCheck.h"
 
 namespace picgen {
 
@@ -130,11 +131,19 @@ std::optional<Candidate> Measure(const Scene& scene, const Image& base, size_t i
     }
     double mean = sum / (3.0 * rect.Area());
     if (mean < opt.minDelta) return std::nullopt;
+    // A change seen only through hue is lost on a colour-blind player: refuse it, and the
+    // caller tries another kind of change or another object.
+    VisionCheck::Options vision;
+    vision.changedLevel = kChangedLevel;
+    vision.minLightness = opt.minLightness;
+    VisionCheck::Result seen = VisionCheck::Check(base.Crop(region), c.changed, vision);
+    if (opt.minLightness > 0 && !seen.passed) return std::nullopt;
     c.diff.kind = kind;
     c.diff.objectIndex = index;
     c.diff.after = after;
     c.diff.rect = rect;
     c.diff.meanDelta = mean;
+    c.diff.lightness = seen.weakestLightness;
     return c;
 }
 

@@ -39,7 +39,7 @@ void Mark(cairo_t* cr, const PixelRect& r, int number, double top) {
 
 }  // namespace
 
-bool PreviewRenderer::Render(const Atlas& atlas, Image* out, std::string* error) {
+bool PreviewRenderer::Render(const Atlas& atlas, Vision vision, Image* out, std::string* error) {
     const AtlasSprite* bg = nullptr;
     std::vector<const AtlasSprite*> patches;
     for (const AtlasSprite& s : atlas.Sprites()) {
@@ -65,6 +65,7 @@ bool PreviewRenderer::Render(const Atlas& atlas, Image* out, std::string* error)
     sheet.Fill(40, 36, 52, 255);
     sheet.Paste(base, 0, 0);
     sheet.Paste(changed, 0, base.Height() + kGap);
+    if (vision != Vision::Normal) sheet = ColourVision::Simulated(sheet, vision);
     cairo_surface_t* surface = sheet.CreateSurface();
     cairo_t* cr = cairo_create(surface);
     for (size_t i = 0; i < rects.size(); ++i) {
