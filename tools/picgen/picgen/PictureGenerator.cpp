@@ -45,7 +45,11 @@ bool Apply(DifferenceKind kind, SceneObject& o, Rng& rng) {
         case DifferenceKind::Recoloured: {
             if (!Recolourable(o.kind)) return false;
             double turn = rng.Range(110, 220);
-            o.primary = o.primary.HueShifted(turn);
+            // A new hue alone is lost on a colour-blind player: the new colour is also
+            // clearly lighter or darker than the old one.
+            double shift = rng.Range(0.4, 0.55);
+            Colour turned = o.primary.HueShifted(turn);
+            o.primary = o.primary.Luma() > 0.5 ? turned.Darker(shift) : turned.Lighter(shift);
             return true;
         }
         case DifferenceKind::Resized: {
@@ -193,22 +197,33 @@ std::vector<size_t> Select(const std::vector<Candidate>& cands, int count, int m
     return chosen;
 }
 
+// `everyKind`: each object offers every kind of change that passes, not only the first, so
+// a crowded scene has small alternatives to its large changes.
 bool TryGenerate(SceneKind kind, uint64_t seed, const PictureGenerator::Options& opt,
-                 GeneratedPicture* out) {
+                 bool everyKind, GeneratedPicture* out) {
     Scene scene = SceneComposer::Compose(kind, seed);
     Image base = SceneRenderer::Render(scene);
     Rng rng(Rng::Mix(seed, 0xD1FF));
     std::vector<Candidate> cands;
     for (size_t i = 0; i < scene.objects.size(); ++i) {
+        // A random kind of change first, then removal or recolouring, then the others, until
+        // one is visible enough (a hidden object can only be added).
         DifferenceKind first = PickKind(scene.objects[i], rng);
-        auto c = Measure(scene, base, i, first, rng, opt);
-        if (!c && !scene.objects[i].hidden) {
-            c = Measure(scene, base, i,
-                        first == DifferenceKind::Removed ? DifferenceKind::Recoloured
-                                                         : DifferenceKind::Removed,
-                        rng, opt);
+        std::vector<DifferenceKind> kinds = {first};
+        if (!scene.objects[i].hidden) {
+            for (DifferenceKind k : {first == DifferenceKind::Removed ? DifferenceKind::Recoloured
+                                                                     : DifferenceKind::Removed,
+                                     DifferenceKind::Resized, DifferenceKind::Moved,
+                                     DifferenceKind::Mirrored, DifferenceKind::Recoloured}) {
+                if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
+            }
         }
-        if (c) cands.push_back(std::move(*c));
+        for (DifferenceKind k : kinds) {
+            if (auto c = Measure(scene, base, i, k, rng, opt)) {
+                cands.push_back(std::move(*c));
+                if (!everyKind) break;
+            }
+        }
     }
     std::vector<size_t> chosen = Select(cands, opt.differences, opt.margin, rng);
     if (static_cast<int>(chosen.size()) < opt.differences) return false;
@@ -263,14 +278,15 @@ GeneratedPicture PictureGenerator::Generate(SceneKind kind, uint64_t seed, const
     // A composition without enough room for the differences is redrawn from the next
     // seed of the same family; the result stays a pure function of the inputs.
     for (uint64_t attempt = 0; attempt < 64; ++attempt) {
-        if (TryGenerate(kind, Rng::Mix(seed, attempt), options, &picture)) return picture;
+        if (TryGenerate(kind, Rng::Mix(seed, attempt), options, false, &picture)) return picture;
     }
-    // Fall back to a smaller minimum gap, which every scene kind can satisfy.
+    // Fall back to a smaller minimum gap and every kind of change of each object, which every
+    // scene kind can satisfy. Colour vision is never relaxed.
     Options relaxed = options;
     relaxed.margin = 2;
     relaxed.minDelta = options.minDelta * 0.6;
     for (uint64_t attempt = 64; attempt < 256; ++attempt) {
-        if (TryGenerate(kind, Rng::Mix(seed, attempt), relaxed, &picture)) return picture;
+        if (TryGenerate(kind, Rng::Mix(seed, attempt), relaxed, true, &picture)) return picture;
     }
     return picture;
 }
