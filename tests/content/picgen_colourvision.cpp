@@ -81,19 +81,30 @@ TEST(ColourVision, NeutralsKeepTheirLightnessInEveryView) {
             EXPECT_EQ(out[3], 200);
         }
     }
-    // Red and green that differ for a normal eye come close for a deuteranope and a
-    // protanope, not for a tritanope (who confuses blue with green).
-    Rgb red{200, 60, 40}, green{90, 140, 40};
-    uint8_t a[4] = {red.r, red.g, red.b, 255}, b[4] = {green.r, green.g, green.b, 255}, sa[4],
-            sb[4];
-    auto distance = [&](Vision v) {
-        ColourVision::Simulate(v, a, sa);
-        ColourVision::Simulate(v, b, sb);
-        return std::abs(sa[0] - sb[0]) + std::abs(sa[1] - sb[1]) + std::abs(sa[2] - sb[2]);
+    // Colour pairs that differ plainly for a normal eye and collapse for one dichromat
+    // (its confusion line) but not for another.
+    const struct {
+        Vision vision;
+        Rgb a, b;
+        bool confused;
+    } pairs[] = {
+        {Vision::Deuteranopia, {200, 60, 40}, {90, 140, 40}, true},
+        {Vision::Protanopia, {200, 60, 40}, {80, 95, 40}, true},
+        {Vision::Tritanopia, {200, 60, 40}, {90, 140, 40}, false},
     };
-    EXPECT_LT(distance(Vision::Deuteranopia), distance(Vision::Normal) / 3);
-    EXPECT_LT(distance(Vision::Protanopia), distance(Vision::Normal) / 3);
-    EXPECT_GT(distance(Vision::Tritanopia), distance(Vision::Normal) / 2);
+    for (const auto& t : pairs) {
+        const uint8_t a[4] = {t.a.r, t.a.g, t.a.b, 255}, b[4] = {t.b.r, t.b.g, t.b.b, 255};
+        uint8_t sa[4], sb[4];
+        const auto distance = [&](Vision v) {
+            ColourVision::Simulate(v, a, sa);
+            ColourVision::Simulate(v, b, sb);
+            return std::abs(sa[0] - sb[0]) + std::abs(sa[1] - sb[1]) + std::abs(sa[2] - sb[2]);
+        };
+        if (t.confused)
+            EXPECT_LT(distance(t.vision), distance(Vision::Normal) / 5) << ColourVision::ToString(t.vision);
+        else
+            EXPECT_GT(distance(t.vision), distance(Vision::Normal) / 2) << ColourVision::ToString(t.vision);
+    }
 }
 
 TEST(ColourVision, ViewNamesParse) {
