@@ -52,6 +52,7 @@ protected:
         options.dataDir = m_Dir / "data";
         options.resourceDir = resources;
         options.contentDir = PICTAVO_CONTENT_DIR;
+        options.ads = m_AdsMode;
         m_Game = std::make_unique<GameApplication>(options);
         ASSERT_TRUE(m_Game->Init());
         for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
@@ -138,6 +139,8 @@ protected:
 
     std::filesystem::path m_Dir;
     std::unique_ptr<GameApplication> m_Game;
+    // The game's `--ads`: set before BootToEmptyBoard.
+    DesktopAds m_AdsMode = DesktopAds::None;
 };
 
 }  // namespace game::testing

@@ -246,6 +246,32 @@ TEST_F(GameFormPlayTest, AHintMarksTheFirstUnfoundDifference) {
     EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::None);
 }
 
+// Out of hints on a desktop: no video, the game's own card says the hint is free and
+// the hint comes when the player collects it.
+TEST_F(GameFormPlayTest, OutOfHintsTheDesktopGrantsAHintFromItsRewardCard) {
+    GameForm& form = Start(6);
+    PlayerService::Instance().Data.TipsCount = 0;
+    App().StepSeconds(1.2f);
+    App().Tap(Center(form.HintButton()->GetNode()));
+    App().StepSeconds(0.5f);
+    EXPECT_EQ(App().Root().FindInDescendants("VideoNode"), nullptr);
+    engine::Node* card = App().Root().FindInDescendants("RewardCard");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->ActiveInHierarchy());
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::None);
+    EXPECT_EQ(card->Find("Panel/Text")->GetComponent<engine::Text>()->GetText(),
+              "A free hint. There are no ads on a computer, so there is no video to watch.");
+    Shot("reward_card");
+    // The card takes the taps meant for the board behind it.
+    App().Tap(form.Different(1, 0)->ClickableWorldCenter());
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+    App().Tap(Center(*card->Find("Panel/CollectBtn")));
+    App().StepFrames(3);
+    EXPECT_FALSE(card->ActiveInHierarchy());
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, 0);
+}
+
 TEST_F(GameFormPlayTest, TheHintButtonPulsesAfterTenIdleSeconds) {
     GameForm& form = Start(7);
     App().StepSeconds(9.5f);

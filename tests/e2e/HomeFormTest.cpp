@@ -83,6 +83,7 @@ protected:
         options.dataDir = m_Dir / "data";
         options.resourceDir = Resources();
         options.contentDir = PICTAVO_CONTENT_DIR;
+        options.ads = m_AdsMode;
         m_Game = std::make_unique<GameApplication>(options);
         ASSERT_TRUE(m_Game->Init());
         for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
@@ -262,6 +263,7 @@ protected:
 
     fs::path m_Dir;
     std::unique_ptr<GameApplication> m_Game;
+    DesktopAds m_AdsMode = DesktopAds::None;  // the game's `--ads`
     GameServiceLinks m_Saved;
     std::vector<OpenRequest> m_Opens;
     std::vector<int> m_Events;
@@ -392,6 +394,24 @@ TEST_F(HomeFormTest, EmptyTabsSayWhyAndAWonStageOffersAReplay) {
     const auto* level = std::any_cast<LevelData>(&m_Opens[0].userData);
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->Id, 1);
+}
+
+// A desktop has nothing to sell ad removal against: the offer, and any ad view, shows only
+// where ads do.
+TEST_F(HomeFormTest, ADesktopWithoutAdsOffersNoAdRemovalAndShowsNoBanner) {
+    for (DesktopAds ads : {DesktopAds::None, DesktopAds::Simulate}) {
+        SCOPED_TRACE(ToString(ads));
+        if (ads == DesktopAds::Simulate) TearDown(), SetUp();
+        m_AdsMode = ads;
+        BootHome();
+        ASSERT_NE(Home(), nullptr);
+        engine::Node* offer = Home()->GetNode().Find("TopBar/RemoveAdBtn");
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->ActiveSelf(), ads == DesktopAds::Simulate);
+        if (ads == DesktopAds::None) {
+            EXPECT_EQ(App().Root().FindInDescendants("BottomBannerNode"), nullptr);
+        }
+    }
 }
 
 TEST_F(HomeFormTest, TheHeaderCollapsesOnlyWhenTheListIsLongEnough) {

@@ -22,11 +22,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A new player plays stage after stage through the result's "next" button with the real
-// ad path of the desktop build (its simulated full-screen ad is closed like a player
-// would): the first three finished games show no interstitial, the fourth does.
+// simulated ad path of the desktop build (`--ads simulate`; its full-screen ad is closed like
+// a player would): the first three finished games show no interstitial, the fourth does.
 class InterstitialTest : public testing::BoardTestBase {
 protected:
-    void SetUp() override { BootToEmptyBoard("pictavo-interstitial-"); }
+    void SetUp() override {
+        m_AdsMode = DesktopAds::Simulate;
+        BootToEmptyBoard("pictavo-interstitial-");
+    }
     void TearDown() override {
         m_Game.reset();
         CommonFormFade::Reset();

@@ -21,6 +21,10 @@ TEST(GameOptionsTest, ReadsTheCommandLine) {
     EXPECT_TRUE(options->autoplay);
     EXPECT_EQ(options->autoplayStages, 3);
     EXPECT_EQ(options->dataDir, "/tmp/d");
+    // A desktop shows no ads unless asked to simulate them.
+    EXPECT_EQ(options->ads, DesktopAds::None);
+    EXPECT_EQ(GameOptions::Parse({"--ads", "simulate"}, error)->ads, DesktopAds::Simulate);
+    EXPECT_EQ(GameOptions::Parse({"--ads", "none"}, error)->ads, DesktopAds::None);
 }
 
 TEST(GameOptionsTest, RefusesBadValuesWithAMessage) {
@@ -29,7 +33,8 @@ TEST(GameOptionsTest, RefusesBadValuesWithAMessage) {
         {"--size", "10x10"},        {"--size", "768x1024px"},
         {"--autoplay-stages", "0"}, {"--autoplay-wrong", "-1"},
         {"--frames", "many"},       {"--frames"},
-        {"--no-such-option"},
+        {"--no-such-option"},       {"--ads", "banner"},
+        {"--ads"},
     };
     for (const auto& args : cases) {
         std::string error;

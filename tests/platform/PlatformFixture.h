@@ -59,6 +59,8 @@ protected:
         NativeMessageChannel::Shared().Clear();
         PlatformComponentBase::ResetSdkInitialised();
         PlatformBridge::SetKind(PlatformBridge::Kind::Simulator);
+        // The platform tests exercise the ad paths, so the simulator shows its ad views.
+        PlatformBridge::SetDesktopAds(DesktopAds::Simulate);
         m_Platform = &m_Core.AddComponent<PlatformComponent>();
         GameEntryBase::SetApp(app);
         GameEntryBase::SetCore(&m_Core);

@@ -13,6 +13,7 @@
 #include "game/platform/AnalyticsBase.h"
 #include "game/platform/AnalyticsLog.h"
 #include "game/platform/DesktopAnalytics.h"
+#include "game/platform/PlatformBridge.h"
 #include "game/platform/PlatformInterface.h"
 #include "platform/PlatformFixture.h"
 
@@ -134,6 +135,53 @@ TEST_F(SimulatorTest, BannerRequestedTwiceBeforeItIsReadyIsShownOnce) {
     fresh.ShowConfigAd(*param);
     StepSeconds(0.1f);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "AdStatusListen:CALL_AD_SHOW"), 1);
+}
+
+// A desktop without an ad network: no banner, no interstitial, and a rewarded action pays
+// when the player collects it from the game's own card.
+class DesktopWithoutAdsTest : public SimulatorTest {
+protected:
+    void SetUp() override {
+        SimulatorTest::SetUp();
+        PlatformBridge::SetDesktopAds(DesktopAds::None);
+        auto bridge = std::make_unique<PlatformInterface>(PlatformComponentBase::ReceiverName);
+        bridge->InitSdk(0);
+        m_Platform->SetBridge(std::move(bridge));
+        Step();
+        sim = &m_Platform->Bridge();
+    }
+    void TearDown() override {
+        PlatformBridge::SetDesktopAds(DesktopAds::Simulate);
+        SimulatorTest::TearDown();
+    }
+};
+
+TEST_F(DesktopWithoutAdsTest, BannersAndInterstitialsNeverShowRewardsComeFromTheCard) {
+    EXPECT_FALSE(sim->HasAdNetwork());
+    EXPECT_EQ(sim->VideoNode(), nullptr);
+    EXPECT_EQ(sim->BottomBannerNode(), nullptr);
+    m_Platform->InitBanner();
+    Show(AdsType::AT_Interstitial, Constant::AD::cp_003);
+    StepSeconds(0.5f);
+    // The interstitial's caller goes on at once, as after an ad that ended; nothing showed.
+    EXPECT_EQ(results, (std::vector{CallBackStatus::CALL_SUCCESS}));
+    EXPECT_FALSE(LoadingWaitForm::IsShowing());
+    EXPECT_TRUE(seen.empty());
+    results.clear();
+
+    engine::Node* card = sim->RewardCardNode();
+    ASSERT_NE(card, nullptr);
+    Show(AdsType::AT_RewardVideo, Constant::AD::sp_001);
+    StepSeconds(10.0f);  // the card waits for the player
+    ASSERT_TRUE(card->ActiveSelf());
+    EXPECT_TRUE(results.empty());
+    EXPECT_NE(card->Find("Panel/Text")->GetComponent<engine::Text>()->GetText(), "");
+    card->Find("Panel/CollectBtn")->GetComponent<engine::Button>()->Press();
+    Step();
+    EXPECT_FALSE(card->ActiveSelf());
+    EXPECT_EQ(results, (std::vector{CallBackStatus::CALL_SUCCESS}));
+    EXPECT_FALSE(m_Platform->IsShowingAd());
+    EXPECT_TRUE(m_OpenedForms.empty());  // no "video not ready" message
 }
 
 TEST_F(SimulatorTest, PurchasesAndLoginsSucceedAtOnce) {

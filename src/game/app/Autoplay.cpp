@@ -208,6 +208,20 @@ bool Autoplay::TapButtonOf(UIFormId id, std::initializer_list<const char*> names
 
 bool Autoplay::AdOnScreen() {
     engine::Node* panel = m_App.Root().FindInDescendants("VideoNode");
+    engine::Node* card = m_App.Root().FindInDescendants("RewardCard");
+    if (card != nullptr && card->ActiveInHierarchy()) {
+        // The desktop's reward card is read for a moment, then collected.
+        if (m_AdSeenAt < 0) m_AdSeenAt = m_Now;
+        if (engine::Node* collect = card->Find("Panel/CollectBtn");
+            collect != nullptr && m_Now - m_AdSeenAt >= kStepSeconds) {
+            engine::Log::Info("Autoplay: collects the reward");
+            m_AdSeenAt = -1.0;
+            Tap(collect->Transform().LocalToWorld(collect->Transform().GetRect().Center()));
+        }
+        m_Deadline += m_LastFrame;
+        m_NextAction = std::max(m_NextAction, m_Now + kStepSeconds);
+        return true;
+    }
     if (panel == nullptr || !panel->ActiveInHierarchy()) {
         m_AdSeenAt = -1.0;
         return false;

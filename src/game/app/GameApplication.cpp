@@ -24,6 +24,7 @@
 #include "game/home/DialogForms.h"
 #include "game/home/HomeForms.h"
 #include "game/home/LanguageForms.h"
+#include "game/platform/PlatformBridge.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -62,6 +63,7 @@ bool GameApplication::Init() {
     config.height = m_Options.height;
     m_App = std::make_unique<engine::App>(config);
     if (!m_App->Ok()) return false;
+    PlatformBridge::SetDesktopAds(m_Options.ads);
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDir, ec);
     m_Scene = std::make_unique<LaunchScene>(

@@ -58,6 +58,7 @@ public:
     static bool HasQKConfig() { return s_QKConfig != nullptr; }
     static bool HasUI() { return s_UI != nullptr; }
     static bool HasLocalization() { return s_Localization != nullptr; }
+    static bool HasResource() { return s_Resource != nullptr; }
 
     // Clears the image caches for a restart or quit, then shuts the framework down.
     static void Shutdown(framework::ShutdownType shutdownType);

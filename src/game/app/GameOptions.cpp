@@ -28,6 +28,9 @@ std::string GameOptions::Usage() {
            "  --autoplay-wrong N    with --autoplay: first make N wrong taps on empty picture "
            "parts\n"
            "  --autoplay-stages N   with --autoplay: stages to win before going home (default 2)\n"
+           "  --ads MODE            none: no banners or interstitials, a rewarded action grants\n"
+           "                        its reward after a short reward card (default); simulate:\n"
+           "                        stand-in ad views, for developing the ad paths\n"
            "  --help                show this text\n";
 }
 
@@ -113,6 +116,15 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             const auto url = CheckServerUrl(*v, error);
             if (!url) return std::nullopt;
             options.contentServer = *url;
+        } else if (arg == "--ads") {
+            const auto v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            const auto ads = ParseDesktopAds(*v);
+            if (!ads) {
+                error = "--ads needs none or simulate, got '" + *v + "'";
+                return std::nullopt;
+            }
+            options.ads = *ads;
         } else if (arg == "--size") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/platform/DesktopAds.h"
+
 namespace game {
 
 struct GameOptions {
@@ -29,6 +31,8 @@ struct GameOptions {
     // Base address of the content server (CommonUrl and CommoTestUrl), ending in '/';
     // empty: the configured one.
     std::string contentServer;
+    // No ads (rewards after the game's own reward card) or the simulated ad views.
+    DesktopAds ads = DesktopAds::None;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args,

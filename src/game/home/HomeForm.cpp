@@ -31,6 +31,8 @@
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
 #include "game/platform/PlatformComponentBase.h"
+#include "game/platform/PlatformInterface.h"
+#include "game/platform/PlatformComponentBase.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
 #include "game/ui/EventScrollRect.h"
@@ -361,7 +363,10 @@ void HomeForm::ChangeBG() {
 }
 
 void HomeForm::RemoveAdReloadView() {
-    SetActive(m_RemoveAdBtn, !Player().Data.IsAdBlocking);
+    // Where no ads are shown there is nothing to remove.
+    const bool ads = !GameEntryBase::HasPlatform() || !GameEntryBase::Platform().HasBridge() ||
+                     GameEntryBase::Platform().Bridge().HasAdNetwork();
+    SetActive(m_RemoveAdBtn, ads && !Player().Data.IsAdBlocking);
 }
 
 // ----------------------------------------------------------------------------- buttons

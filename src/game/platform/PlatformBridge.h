@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "game/platform/DesktopAds.h"
+
 namespace game {
 
 class PlatformInterface;
@@ -16,6 +18,9 @@ public:
 
     static void SetKind(Kind kind) { s_Kind = kind; }
     static Kind GetKind() { return s_Kind; }
+    // What the desktop simulator does with ads (the game's `--ads`); Android ignores it.
+    static void SetDesktopAds(DesktopAds ads) { s_DesktopAds = ads; }
+    static DesktopAds GetDesktopAds() { return s_DesktopAds; }
 
     // The bridge for project service class `className`, answering to `receiver`. JNI
     // without a Java VM logs an error and falls back to the simulator.
@@ -24,6 +29,7 @@ public:
 
 private:
     static inline Kind s_Kind = Kind::Auto;
+    static inline DesktopAds s_DesktopAds = DesktopAds::None;
 };
 
 }  // namespace game

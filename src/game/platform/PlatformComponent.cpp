@@ -111,7 +111,9 @@ void PlatformComponent::ShowConfigAd(AdParam::Handle adParam, AdCallBack callBac
     const auto type = static_cast<AdsType>(adParam->mType);
     QKDebug::LogD("show type {0} ad, placeId {1}", std::to_string(adParam->mType),
                   adParam->mCpPlaceId);
-    const bool suppressed = IsAdBlocking() && IsBannerOrInterstitial(type);
+    // Removed ads, and a desktop without an ad network, show no banner and no interstitial.
+    const bool noAds = IsAdBlocking() || (HasBridge() && !Bridge().HasAdNetwork());
+    const bool suppressed = noAds && IsBannerOrInterstitial(type);
     if (suppressed) HideInterstitialWait();
     if (m_IsSkipAd || suppressed) {
         if (callBack) callBack(QKAdData(type, adParam->mCpPlaceId, CallBackStatus::CALL_SUCCESS));

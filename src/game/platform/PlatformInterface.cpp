@@ -16,7 +16,9 @@
 #include "game/platform/NativeJson.h"
 #include "game/platform/NativeMessageChannel.h"
 #include "game/platform/NetLoginData.h"
+#include "game/platform/PlatformBridge.h"
 #include "game/platform/QKPayData.h"
+#include "game/platform/RewardCard.h"
 #include "game/platform/SimulatedAdViews.h"
 
 namespace game {
@@ -34,13 +36,15 @@ bool AdSwitch(const char* key) {
 
 }  // namespace
 
-PlatformInterface::PlatformInterface(std::string receiver) : m_Receiver(std::move(receiver)) {}
+PlatformInterface::PlatformInterface(std::string receiver)
+    : m_Receiver(std::move(receiver)), m_Ads(PlatformBridge::GetDesktopAds()) {}
 
 PlatformInterface::~PlatformInterface() {
     for (auto& [type, timer] : mDoAdShowTimers) timer.Cancel();
     m_RewardTimer.Cancel();
     m_ReadyTimer.Cancel();
-    for (engine::NodeRef* view : {&mBottomBannerNode, &mTopBannerNode, &mVideoNode, &m_Layer}) {
+    for (engine::NodeRef* view :
+         {&mBottomBannerNode, &mTopBannerNode, &mVideoNode, &m_RewardCard, &m_Layer}) {
         if (engine::Node* node = view->Get()) node->Destroy();
     }
 }
@@ -87,6 +91,10 @@ void PlatformInterface::LoadViews() {
     }
     if (!m_Layer) m_Layer = SimulatedAdViews::CreateLayer(*uiRoot)->Ref();
     engine::Node* root = m_Layer.Get();
+    if (!HasAdNetwork()) {
+        if (!m_RewardCard) m_RewardCard = RewardCard::Create(*root)->Ref();
+        return;
+    }
     // A view the build configures takes the place of the simulator's own.
     const auto configured = [](const char* key) -> engine::Node* {
         if (!GameEntryBase::HasQKConfig()) return nullptr;
@@ -124,6 +132,8 @@ bool PlatformInterface::IsBanner(AdsType type) {
 
 bool PlatformInterface::CheckAdByEdit(AdsType type, const std::string& placeId) const {
     (void)placeId;
+    // Without an ad network only the rewarded actions are there (through the reward card).
+    if (!HasAdNetwork()) return type == AdsType::AT_RewardVideo || type == AdsType::AT_Reward_IntVideo;
     switch (type) {
         case AdsType::AT_Banner_Top:
             return mTopBannerIsReady;
@@ -160,6 +170,16 @@ void PlatformInterface::ShowConfigAd(const AdParam& adParam) {
 
 void PlatformInterface::ShowByKind(AdsType type, const std::string& placeId) {
     QKAdData data(type, placeId, CallBackStatus::CALL_AD_SHOW);
+    if (!HasAdNetwork()) {
+        if (type == AdsType::AT_RewardVideo || type == AdsType::AT_Reward_IntVideo) {
+            After(kShowDelay, [this, data] { ShowRewardCard(data); });
+        } else if (!IsBanner(type)) {
+            // No interstitial to show: the caller goes on as after one that ended.
+            data.mStatus = CallBackStatus::CALL_SUCCESS;
+            After(kShowDelay, [this, data] { Send("OnVideoAdReward", data.ToJson()); });
+        }
+        return;
+    }
     if (!IsBanner(type)) {
         After(kShowDelay, [this, data] { ShowAdByUI(data); });
         return;
@@ -250,6 +270,25 @@ void PlatformInterface::ShowVideoView(QKAdData data) {
         close->onClick.Add([this] { FinishVideo(CallBackStatus::CALL_SUCCESS); });
     }
     view->SetActive(true);
+}
+
+void PlatformInterface::ShowRewardCard(QKAdData data) {
+    engine::Node* card = m_RewardCard.Get();
+    engine::Node* collectNode = card != nullptr ? card->Find("Panel/CollectBtn") : nullptr;
+    auto* collect = collectNode != nullptr ? collectNode->GetComponent<engine::Button>() : nullptr;
+    data.mStatus = CallBackStatus::CALL_SUCCESS;
+    if (collect == nullptr) {
+        // No UI to show it on (a run without forms): the reward is granted at once.
+        Send("OnVideoAdReward", data.ToJson());
+        return;
+    }
+    RewardCard::Fill(*card, data.mPlaceId);
+    collect->onClick.Clear();
+    collect->onClick.Add([this, data] {
+        if (engine::Node* shown = m_RewardCard.Get()) shown->SetActive(false);
+        Send("OnVideoAdReward", data.ToJson());
+    });
+    card->SetActive(true);
 }
 
 void PlatformInterface::TickReward() {

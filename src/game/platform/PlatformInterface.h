@@ -1,10 +1,13 @@
 #pragma once
 // The native bridge: one virtual operation per capability of the host platform's native
 // service. This class itself is the desktop simulator, so the game runs complete without
-// the native service: banners and full-screen ads are simulated views inside the game's UI
-// (a strip at the bottom; a full-screen panel with a close button; a rewarded video with a
-// countdown that grants its reward only when it runs out), readiness comes after short
-// delays, purchases and logins succeed at once, and analytics calls are written to the
+// the native service. A desktop has no ad network: by default (`DesktopAds::None`) it shows
+// no banner and no interstitial, and a rewarded action grants its reward when the player
+// collects it from a short card of the game's own (RewardCard). With `DesktopAds::Simulate`
+// banners and full-screen ads are simulated views inside the game's UI (a strip at the
+// bottom; a full-screen panel with a close button; a rewarded video with a countdown that
+// grants its reward only when it runs out), for developing the ad paths. Readiness comes
+// after short delays, purchases and logins succeed at once, and analytics calls are written to the
 // local analytics log. Every answer goes back to the platform component through the
 // named-receiver channel, as the native service's answers do. JniComponent overrides the
 // operations for Android.
@@ -18,6 +21,7 @@
 #include "engine/TimerHandle.h"
 #include "game/platform/AdsType.h"
 #include "game/platform/CallBackStatus.h"
+#include "game/platform/DesktopAds.h"
 #include "game/platform/QKAdData.h"
 
 namespace engine {
@@ -41,6 +45,9 @@ public:
 
     // True for the Android bridge (tests and logs ask which bridge runs).
     virtual bool IsNative() const { return false; }
+    // Whether banners, interstitials and paid ad removal exist: on Android, and on a desktop
+    // that simulates ads.
+    bool HasAdNetwork() const { return IsNative() || m_Ads == DesktopAds::Simulate; }
 
     virtual bool IsDebug();
     virtual void InitSdk(int type);
@@ -103,6 +110,8 @@ public:
     bool CanShowBannerView = true;
     // The seconds left on the simulated rewarded video on screen (0 when none runs).
     float RewardSecondsLeft() const { return m_RewardLeft; }
+    // The desktop's reward card (null until InitSdk made it, or when ads are simulated).
+    engine::Node* RewardCardNode() const { return m_RewardCard.Get(); }
 
 protected:
     // Posts a message to the platform component (the simulator's answers).
@@ -119,13 +128,16 @@ private:
     void LoadViews();
     void ShowByKind(AdsType type, const std::string& placeId);
     void ShowVideoView(QKAdData data);
+    void ShowRewardCard(QKAdData data);
     void FinishVideo(CallBackStatus status);
     void TickReward();
     void ShowBannerView(engine::Node* view, AdsType type);
     static bool IsBanner(AdsType type);
 
     std::string m_Receiver;
+    DesktopAds m_Ads;
     engine::NodeRef m_Layer;
+    engine::NodeRef m_RewardCard;
     engine::NodeRef mBottomBannerNode;
     engine::NodeRef mTopBannerNode;
     engine::NodeRef mVideoNode;
