@@ -484,7 +484,7 @@ TEST_F(HomeFormTest, AnIdlePlayerIsShownWhereToGoOn) {
 TEST_F(HomeFormTest, MenuPagesThatAreNotBuiltKeepThePlayerOnTheMainPage) {
     BootHome();
     HomeForm& home = *Home();
-    for (int tag : {0, 2}) {
+    for (int tag : {0}) {
         TapNode(home.MenuButton(tag)->GetNode());
         App().StepFrames(5);
         EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);

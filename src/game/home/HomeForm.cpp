@@ -30,6 +30,7 @@
 #include "game/gameplay/ResultForms.h"
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
+#include "game/home/ThemePage.h"
 #include "game/platform/PlatformComponentBase.h"
 #include "game/platform/PlatformInterface.h"
 #include "game/platform/PlatformComponentBase.h"
@@ -61,12 +62,6 @@ constexpr const char* kHeaderClip = "Collapse";
 constexpr float kFingerCrawlSpeed = 60.0f;
 
 const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-engine::Color Hex(const char* text) {
-    engine::Color c;
-    engine::Color::FromHex(text, c);
-    return c;
-}
 
 GameService& Service() {
     return GameService::Instance();
@@ -183,6 +178,7 @@ void HomeForm::Bind() {
         menu.label = bind.Get<engine::Text>(path + "/Label");
     }
     m_ThemeRedDot = bind.GetNode("Bottom/Menu/MenuBtn2/RedDot");
+    m_ThemePage = bind.Get<ThemePage>("ThemePage");
     if (!bind.Ok()) engine::Log::Error(bind.Error());
     if (m_ListPanel != nullptr) m_PanelTop = m_ListPanel->Transform().OffsetMax().y;
     if (m_Bottom != nullptr) m_BottomInitHeight = m_Bottom->Transform().SizeDelta().y;
@@ -220,6 +216,7 @@ void HomeForm::OnOpen(const std::any& userData) {
     s_FirstUnsolvedBtn = {};
     m_RequestedThumbnails.clear();
     SetActive(m_CupRedDot, false);
+    if (m_ThemePage != nullptr) m_ThemePage->HideFilterPanel();
     HideFinger();
     refreshScrollIndex = 0;
     initY = -100.0f;
@@ -231,6 +228,7 @@ void HomeForm::OnOpen(const std::any& userData) {
     RemoveAdReloadView();
     SetBannerY(bannerY);
     RefreshLevelMenu(Service().CurHomePageTag);
+    if (m_ThemePage != nullptr) m_ThemePage->MarkTabs();
     SoundExtension::PlayMusic(kMusicHome);
     if (engine::App* app = App(); app != nullptr && m_ResizeListener == 0) {
         m_ResizeListener = app->OnScreenResized.Add([this](int, int) { m_ResizePending = true; });
@@ -291,6 +289,8 @@ void HomeForm::OnHomeEvent(const void* sender, const framework::GameEventArgs& e
         RemoveAdReloadView();
     } else if (key == N::Home_ShowThemeRedDot) {
         SetActive(m_ThemeRedDot, true);
+    } else if (key == N::Home_RefreshThemeList) {
+        if (m_ThemePage != nullptr) m_ThemePage->Reload();
     } else if (key == N::Home_ChangeHomeNode) {
         ShowPage(Service().curHomeNode);
     } else if (key == N::ChangeBG) {
@@ -316,7 +316,11 @@ void HomeForm::OnMenuClick(int tag) {
         ShowPage(HomeNode::Main);
         return;
     }
-    LogPageNotReady(tag == kMenuDaily ? "daily page" : "theme page");
+    if (tag == kMenuTheme) {
+        ShowPage(HomeNode::Theme);
+        return;
+    }
+    LogPageNotReady("daily page");
 }
 
 void HomeForm::LogPageNotReady(const char* what) {
@@ -325,15 +329,32 @@ void HomeForm::LogPageNotReady(const char* what) {
 }
 
 void HomeForm::ShowPage(HomeNode node) {
-    if (node != HomeNode::Main) {
-        // Only the main page is built; a request for another one keeps the player there.
-        LogPageNotReady(node == HomeNode::Daily ? "daily page" : "theme page");
+    if (node == HomeNode::Theme && m_ThemePage != nullptr) {
+        ShowThemePage();
+        return;
+    }
+    if (node == HomeNode::Daily) {
+        // The daily page is not built; a request for it keeps the player on the main page.
+        LogPageNotReady("daily page");
     }
     Service().curHomeNode = HomeNode::Main;
     HideFinger();
     ResultForms::OnEvent(StatisticsEvent::HomeMainShow);
     SetActive(m_MainPage, true);
+    SetActive(m_ThemePage, false);
     MarkMenu(kMenuMain);
+}
+
+void HomeForm::ShowThemePage() {
+    Service().curHomeNode = HomeNode::Theme;
+    HideFinger();
+    SetActive(m_MainPage, false);
+    SetActive(m_ThemePage, true);
+    m_ThemePage->Show();
+    Player().HaveAddThemeUnlockTime = false;
+    SetActive(m_ThemeRedDot, false);
+    ResultForms::OnEvent(StatisticsEvent::ThemePageShow);
+    MarkMenu(kMenuTheme);
 }
 
 void HomeForm::MarkMenu(int selected) {
@@ -343,8 +364,8 @@ void HomeForm::MarkMenu(int selected) {
         if (menu.back != nullptr)
             UIUtils::ReplaceImageAtlasInModules(
                 menu.back, on ? "Home/ui_newhome_btn_4" : "Home/ui_newhome_btn_3");
-        if (menu.label != nullptr) menu.label->SetColor(on ? kWhite : Hex("#A75320"));
-        if (menu.icon != nullptr) menu.icon->SetColor(on ? kWhite : Hex("#FFF8E3"));
+        if (menu.label != nullptr) menu.label->SetColor(on ? kWhite : UIUtils::HexColor("#A75320"));
+        if (menu.icon != nullptr) menu.icon->SetColor(on ? kWhite : UIUtils::HexColor("#FFF8E3"));
     }
 }
 
@@ -481,8 +502,9 @@ void HomeForm::RefreshLevelMenu(int tag) {
     for (int k = 0; k < TabCount; ++k) {
         Tab& tab = m_Tabs[static_cast<std::size_t>(k)];
         const bool on = k == tag;
-        if (tab.back != nullptr) tab.back->SetColor(on ? kWhite : Hex("#8C4110"));
-        if (tab.label != nullptr) tab.label->SetColor(on ? Hex("#8C4110") : Hex("#FFF2CE"));
+        if (tab.back != nullptr) tab.back->SetColor(on ? kWhite : UIUtils::HexColor("#8C4110"));
+        if (tab.label != nullptr)
+            tab.label->SetColor(on ? UIUtils::HexColor("#8C4110") : UIUtils::HexColor("#FFF2CE"));
     }
     const std::vector<int>& list = service.GetStageIdList();
     static constexpr std::array<const char*, TabCount> emptyKeys = {"", "UnsolvedTipsKey",
@@ -679,6 +701,7 @@ void HomeForm::RaiseUpBottom() {
         engine::RectTransform& panel = m_ListPanel->Transform();
         panel.SetOffsetMin({panel.OffsetMin().x, panel.OffsetMin().y + bannerStripHeight});
     }
+    if (m_ThemePage != nullptr) m_ThemePage->RaiseBottom(bannerStripHeight);
     if (m_MainStartBtn != nullptr) {
         engine::RectTransform& start = m_MainStartBtn->Transform();
         start.SetAnchoredPosition(
@@ -896,6 +919,8 @@ void HomeForm::HideFinger() {
 void HomeForm::UpdateFinger(float deltaTime) {
     if (m_Finger == nullptr || m_Finger->ActiveSelf()) return;
     if (Player().NextShowStageId > GameService::StageNum) return;
+    // The album page has nothing for the finger to point at.
+    if (Service().curHomeNode == HomeNode::Theme) return;
     guideCD += deltaTime;
     if (guideCD <= fingerDelay) return;
     GameService& service = Service();

@@ -2,7 +2,8 @@
 // The home screen (form 10001), hub of the game: the bottom menu of pages, the header with
 // today's daily card that slides away as the stage list scrolls, the settings, remove-ads
 // and cup buttons, the main start button for the first unsolved stage, the stage list with
-// its four tabs (all, unsolved, won, liked) and the pointing finger for an idle player.
+// its four tabs (all, unsolved, won, liked), the theme page with the albums (ThemePage)
+// and the pointing finger for an idle player.
 // The page, the tab, the scroll position of each tab and the stage lists live in the stage
 // service, so they survive the form being closed around a game.
 
@@ -36,6 +37,7 @@ namespace game {
 class EventScrollRect;
 class ScrollList;
 class StageBtn;
+class ThemePage;
 
 class HomeForm : public UGuiForm {
 public:
@@ -92,6 +94,7 @@ public:
     engine::Node* MoveNode() const { return m_MoveNode; }
     engine::Button* TabButton(int tag) const;
     engine::Button* MenuButton(int tag) const;
+    ThemePage* Theme() const { return m_ThemePage; }
     float BannerY() const { return bannerY; }
     // How far the header has moved up from its place.
     float HeaderOffset() const;
@@ -122,6 +125,7 @@ private:
     void OnHomeEvent(const void* sender, const framework::GameEventArgs& e);
     void OnCommonEvent(const void* sender, const framework::GameEventArgs& e);
     void ShowPage(HomeNode node);
+    void ShowThemePage();
     void MarkMenu(int tag);
     void LogPageNotReady(const char* what);
     void StartBannerCheck();
@@ -180,6 +184,7 @@ private:
     engine::Button* m_CupBtn = nullptr;
     engine::Node* m_CupRedDot = nullptr;
     engine::Node* m_ThemeRedDot = nullptr;
+    ThemePage* m_ThemePage = nullptr;
     engine::Node* m_ListPanel = nullptr;
     engine::Node* m_ListArea = nullptr;
     engine::Node* m_MainStartBtn = nullptr;

@@ -3,6 +3,13 @@
 #include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
+#include "game/home/StyleSelectitem.h"
+#include "game/home/ThemeAtlasForm.h"
+#include "game/home/ThemeBtn.h"
+#include "game/home/ThemePage.h"
+#include "game/home/Themeitem.h"
+#include "game/home/UnlockAtlasAdsForm.h"
+#include "game/home/UnlockAtlasForm.h"
 #include "game/ui/GameComponents.h"
 
 namespace game {
@@ -10,7 +17,14 @@ namespace game {
 void HomeForms::Register() {
     GameComponents::RegisterPlain<StageListItem>("StageListItem");
     GameComponents::RegisterPlain<StageBtn>("StageBtn");
+    GameComponents::RegisterPlain<ThemePage>("ThemePage");
+    GameComponents::RegisterPlain<Themeitem>("Themeitem");
+    GameComponents::RegisterPlain<StyleSelectitem>("StyleSelectitem");
+    GameComponents::RegisterPlain<ThemeBtn>("ThemeBtn");
     HomeForm::Register();
+    ThemeAtlasForm::Register();
+    UnlockAtlasForm::Register();
+    UnlockAtlasAdsForm::Register();
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
-// Registers the home screen: its form logic and the template components of its stage
-// list ("StageListItem", "StageBtn").
+// Registers the home screen and the albums: the form logic of the home screen, the album
+// and the two unlock dialogs, and the template components of the stage list
+// ("StageListItem", "StageBtn") and of the theme page ("ThemePage", "Themeitem",
+// "StyleSelectitem", "ThemeBtn").
 
 namespace game {
 

@@ -34,6 +34,12 @@ std::string UIUtils::FormatImagePath(std::string_view atlasPath, std::string_vie
     return std::string(atlasPath) + "/" + std::string(imageName);
 }
 
+engine::Color UIUtils::HexColor(const char* text) {
+    engine::Color c;
+    engine::Color::FromHex(text, c);
+    return c;
+}
+
 void UIUtils::ReplaceImageAtlasInModules(engine::Image* obj, std::string_view imagePath, bool setNativeSize) {
     const auto slash = imagePath.rfind('/');
     if (slash == std::string_view::npos) {

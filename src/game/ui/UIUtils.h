@@ -6,12 +6,14 @@
 // A failed load is logged and forgets its waiting list, so the next request loads again.
 
 #include <functional>
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/NodeRef.h"
 
 namespace engine {
@@ -33,6 +35,8 @@ public:
     static void ReplaceImageInAtlas(engine::Image* obj, const std::string& atlasPath, const std::string& imageName,
                                     bool setNativeSize, const std::string& rootName);
     static std::string FormatImagePath(std::string_view atlasPath, std::string_view imageName);
+    // A "#RRGGBB" colour of the layout code; an unreadable one is black.
+    static engine::Color HexColor(const char* text);
     // The handler of the engine's atlas request (atlases of the "Modules" root).
     static void ReplaceAtlas2(const std::string& atlasPath, AtlasCallback callback);
     static void ReplaceAtlasByRootName(const std::string& atlasPath, AtlasCallback callback,
