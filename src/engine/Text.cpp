@@ -14,11 +14,13 @@ Text::Text() {
 
 Text::Text(std::string text) : Text() {
     m_Text = std::move(text);
+    m_Shown = RichText::Parse(m_Text);
 }
 
 void Text::SetText(std::string text) {
     if (text == m_Text) return;
     m_Text = std::move(text);
+    m_Shown = RichText::Parse(m_Text);
     Invalidate();
 }
 
@@ -74,13 +76,13 @@ void Text::SetOutline(bool on, Color color, Vec2 distance) {
 float Text::PreferredWidth() const {
     TextSettings s = m_Settings;
     s.size = Transform().GetRect().Size();
-    return TextLayout::PreferredWidth(m_Text, s);
+    return TextLayout::PreferredWidth(m_Shown.plain, s);
 }
 
 float Text::PreferredHeight() const {
     TextSettings s = m_Settings;
     s.size = Transform().GetRect().Size();
-    return TextLayout::PreferredHeight(m_Text, s);
+    return TextLayout::PreferredHeight(m_Shown.plain, s);
 }
 
 const TextLayout& Text::Layout() {
@@ -93,8 +95,11 @@ void Text::Rebuild(const Rect& rect) {
     m_Dirty = false;
     m_LaidOutSize = rect.Size();
     m_Settings.size = rect.Size();
-    m_Layout.Run(m_Text, m_Settings);
-    for (Batch& b : m_Batches) b.vertices.clear();
+    m_Layout.Run(m_Shown.plain, m_Settings);
+    for (Batch& b : m_Batches) {
+        b.vertices.clear();
+        b.marked.clear();
+    }
     if (m_Settings.font == nullptr) return;
 
     struct Key {
@@ -124,12 +129,21 @@ void Text::Rebuild(const Rect& rect) {
         const float x1 = x0 + glyph.size.x;
         const float y1 = y0 + glyph.size.y;
         const Rect& uv = glyph.uv;
-        const Color white = Color::White();
-        const Vertex bl{{x0, y0}, white, {uv.x, uv.y + uv.h}};
-        const Vertex br{{x1, y0}, white, {uv.x + uv.w, uv.y + uv.h}};
-        const Vertex tr{{x1, y1}, white, {uv.x + uv.w, uv.y}};
-        const Vertex tl{{x0, y1}, white, {uv.x, uv.y}};
+        Color tint = Color::White();
+        char marked = 0;
+        // The innermost span comes first.
+        for (const RichText::Span& span : m_Shown.spans) {
+            if (g.index < span.begin || g.index >= span.end) continue;
+            tint = span.color;
+            marked = 1;
+            break;
+        }
+        const Vertex bl{{x0, y0}, tint, {uv.x, uv.y + uv.h}};
+        const Vertex br{{x1, y0}, tint, {uv.x + uv.w, uv.y + uv.h}};
+        const Vertex tr{{x1, y1}, tint, {uv.x + uv.w, uv.y}};
+        const Vertex tl{{x0, y1}, tint, {uv.x, uv.y}};
         m_Batches[bi].vertices.insert(m_Batches[bi].vertices.end(), {bl, br, tr, bl, tr, tl});
+        m_Batches[bi].marked.insert(m_Batches[bi].marked.end(), 6, marked);
     }
     // Upload the pages only now: every glyph this text needs is on them.
     for (std::size_t i = 0; i < used; ++i) {
@@ -137,12 +151,17 @@ void Text::Rebuild(const Rect& rect) {
     }
 }
 
-void Text::Emit(RenderContext& ctx, Vec2 offset, Color color) {
+void Text::Emit(RenderContext& ctx, Vec2 offset, Color color, bool outline) {
     for (const Batch& batch : m_Batches) {
         if (batch.vertices.empty()) continue;
         m_Scratch.clear();
-        for (const Vertex& v : batch.vertices) {
-            m_Scratch.push_back({v.position + offset, color, v.uv});
+        for (std::size_t i = 0; i < batch.vertices.size(); ++i) {
+            const Vertex& v = batch.vertices[i];
+            // Marked glyphs take the markup's colour and the text's transparency.
+            const Color c = !outline && batch.marked[i] != 0
+                                ? Color{v.color.r, v.color.g, v.color.b, v.color.a * color.a}
+                                : color;
+            m_Scratch.push_back({v.position + offset, c, v.uv});
         }
         ctx.DrawTriangles(batch.texture, m_Scratch);
     }
@@ -155,9 +174,9 @@ void Text::Draw(RenderContext& ctx) {
         const Vec2 d = m_OutlineDistance;
         const Vec2 offsets[] = {{d.x, d.y}, {-d.x, d.y}, {d.x, -d.y}, {-d.x, -d.y},
                                 {d.x, 0},   {-d.x, 0},   {0, d.y},    {0, -d.y}};
-        for (Vec2 o : offsets) Emit(ctx, o, m_OutlineColor);
+        for (Vec2 o : offsets) Emit(ctx, o, m_OutlineColor, true);
     }
-    Emit(ctx, {0, 0}, m_Color);
+    Emit(ctx, {0, 0}, m_Color, false);
 }
 
 }  // namespace engine

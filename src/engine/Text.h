@@ -1,7 +1,8 @@
 #pragma once
 // Draws a UTF-8 string in its node's rectangle with a font and its fallback chain:
-// alignment, wrapping, truncation, line spacing, best fit and an optional outline. The
-// layout is redone only when the text, a setting or the rectangle's size changes.
+// alignment, wrapping, truncation, line spacing, best fit, an optional outline and colour
+// markup ("<color=red>3</color>", RichText). The layout is redone only when the text, a
+// setting or the rectangle's size changes.
 
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/RenderContext.h"
+#include "engine/RichText.h"
 #include "engine/TextLayout.h"
 
 namespace engine {
@@ -20,8 +22,11 @@ public:
     Text();
     explicit Text(std::string text);
 
+    // The text as set, markup included.
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text);
+    // The text as shown, without markup.
+    const std::string& ShownText() const { return m_Shown.plain; }
 
     Font* GetFont() const { return m_Settings.font; }
     // By name through the shared font library ("Default", "Bold", a shipped font file).
@@ -63,9 +68,11 @@ public:
 private:
     void Invalidate() { m_Dirty = true; }
     void Rebuild(const Rect& rect);
-    void Emit(RenderContext& ctx, Vec2 offset, Color color);
+    // `outline`: the ring behind the text, which ignores the markup's colours.
+    void Emit(RenderContext& ctx, Vec2 offset, Color color, bool outline);
 
     std::string m_Text;
+    RichText::Parsed m_Shown;
     TextSettings m_Settings;
     Color m_Color = Color::Black();
     bool m_RaycastTarget = true;
@@ -79,7 +86,8 @@ private:
     // Glyph quads grouped by the texture page they come from; reused every frame.
     struct Batch {
         Texture texture;
-        std::vector<Vertex> vertices;  // white; tinted when emitted
+        std::vector<Vertex> vertices;  // white, or the markup's colour where `marked`
+        std::vector<char> marked;      // per vertex
     };
     std::vector<Batch> m_Batches;
     std::vector<Vertex> m_Scratch;

@@ -229,7 +229,7 @@ void TextLayout::Place(const TextSettings& settings, int size) {
             const Measured& m = m_Measured[k];
             line.text.push_back(m.codepoint);
             if (!IsSpace(m.codepoint)) {
-                m_Glyphs.push_back({m.codepoint, m.face, pen, line.baseline});
+                m_Glyphs.push_back({m.codepoint, m.face, pen, line.baseline, k});
             }
             pen += m.advance;
         }

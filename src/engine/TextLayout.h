@@ -53,6 +53,7 @@ public:
         int face = 0;    // index in the font's chain
         float x = 0.0f;  // pen position
         float baseline = 0.0f;
+        std::size_t index = 0;  // code point of the laid-out text it shows
     };
     struct Line {
         std::size_t firstGlyph = 0;
