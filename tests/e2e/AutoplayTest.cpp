@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,17 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Image.h"
+#include "engine/Node.h"
 #include "game/app/Autoplay.h"
 #include "game/app/GameApplication.h"
 #include "game/gameplay/GameService.h"
+#include "game/home/ThemeAtlasForm.h"
+#include "game/home/ThemeBtn.h"
+#include "game/ui/UIExtension.h"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the game as `pictavo --headless --autoplay [--autoplay-wrong N]` on a fresh data
-// folder and reads back the player record the run left on disk.
+// Runs the game as `pictavo --headless --autoplay [--autoplay-wrong N] [--autoplay-album N]`
+// on a fresh data folder and reads back the player record the run left on disk.
 class AutoplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -30,11 +36,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_Dir); }
 
-    int Play(int wrongTaps) {
+    int Play(int wrongTaps, int albumPictures = 0) {
         GameOptions options;
         options.headless = true;
         options.autoplay = true;
         options.autoplayWrong = wrongTaps;
+        options.autoplayAlbum = albumPictures;
         options.dataDir = m_Dir;
         options.contentDir = PICTAVO_CONTENT_DIR;
         GameApplication game(options);
@@ -44,6 +51,18 @@ protected:
             m_TapToResult = autoplay->DecidedTime() - autoplay->LastTapTime();
             m_StagesWon = autoplay->StagesWon();
             m_ReachedHome = autoplay->ReachedHome();
+            m_ReachedAlbum = autoplay->ReachedAlbum();
+            m_AlbumWon = autoplay->AlbumPicturesWon();
+        }
+        // The album the run ended on: which picture cells show a crown.
+        m_CrownedCells.clear();
+        if (auto* album =
+                dynamic_cast<ThemeAtlasForm*>(UIExtension::GetUIForm(UIFormId::ThemeAtlasForm))) {
+            for (ThemeBtn* cell : album->GetNode().GetComponentsInChildren<ThemeBtn>(false)) {
+                if (cell->CrownImg()->GetNode().ActiveSelf())
+                    m_CrownedCells.push_back(cell->StageId());
+            }
+            std::sort(m_CrownedCells.begin(), m_CrownedCells.end());
         }
         m_WonOnHome = GameService::Instance().WonStageIdList;
         return code;
@@ -62,6 +81,9 @@ protected:
     double m_TapToResult = 0.0;
     int m_StagesWon = 0;
     bool m_ReachedHome = false;
+    bool m_ReachedAlbum = false;
+    int m_AlbumWon = 0;
+    std::vector<int> m_CrownedCells;
     std::vector<int> m_WonOnHome;
 };
 
@@ -101,6 +123,24 @@ TEST_F(AutoplayTest, ASecondRunInTheProcessReadsItsOwnRecord) {
     EXPECT_EQ(PlayerRecord()["StageList"].size(), 2u);
     fs::remove_all(m_Dir);
     m_Dir = first;
+}
+
+// A new player wins the tutorial, goes to the albums and plays the first three pictures of
+// the first free album in order, ending on the album with their crowns.
+TEST_F(AutoplayTest, AnAlbumRunPlaysTheFirstPicturesOfTheFirstFreeAlbum) {
+    EXPECT_EQ(Play(0, 3), 0);
+    EXPECT_EQ(m_StagesWon, 1);
+    EXPECT_EQ(m_AlbumWon, 3);
+    EXPECT_TRUE(m_ReachedAlbum);
+    EXPECT_EQ(m_CrownedCells, (std::vector<int>{0, 1, 2}));
+    const auto record = PlayerRecord();
+    const auto& themes = record["ThemeUserList"];
+    const auto album = std::find_if(themes.begin(), themes.end(),
+                                    [](const nlohmann::json& t) { return t["ThemeId"] == 0; });
+    ASSERT_NE(album, themes.end());
+    EXPECT_GE((*album)["PlayedLvNum"].get<int>(), 2);
+    ASSERT_EQ((*album)["LvCrownNum"].size(), 3u);
+    for (const auto& crowns : (*album)["LvCrownNum"]) EXPECT_GE(crowns.get<int>(), 1);
 }
 
 TEST_F(AutoplayTest, ThreeWrongTapsLoseTheStageAfterTheTapLockWithNoCrown) {

@@ -16,7 +16,9 @@
 #include "engine/Text.h"
 #include "framework/Language.h"
 #include "framework/LocalizationComponent.h"
+#include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
+#include "game/app/QKNotification.h"
 #include "game/data/SettingManager.h"
 #include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
@@ -26,10 +28,12 @@
 #include "game/home/HomeForm.h"
 #include "game/home/MessageData.h"
 #include "game/home/ScreenshotData.h"
+#include "game/home/ThemePage.h"
 #include "game/player/LevelData.h"
 #include "game/player/PlayerService.h"
 #include "game/ui/CommonFormFade.h"
 #include "game/ui/UIExtension.h"
+#include "game/ui/UIUtils.h"
 
 namespace game {
 namespace {
@@ -122,6 +126,22 @@ protected:
     HomeForm* Home() const {
         return dynamic_cast<HomeForm*>(UIExtension::GetUIForm(UIFormId::HomeForm));
     }
+    void ShowThemePage(const std::vector<ThemeStyle>& styles) {
+        GameService& service = GameService::Instance();
+        service.SetStyleFilter(styles);
+        service.curHomeNode = HomeNode::Theme;
+        QKNotification::Push(this, Constant::Notification::EventId_Home,
+                             Constant::Notification::Home_ChangeHomeNode);
+        App().StepFrames(3);
+        ASSERT_NE(Home(), nullptr);
+        ASSERT_NE(Home()->Theme(), nullptr);
+        ASSERT_TRUE(Home()->Theme()->GetNode().ActiveInHierarchy());
+        // The album covers load on a worker thread.
+        for (int i = 0;
+             i < kLoadFrames && !UIUtils::HasAtlas(GameService::GetALLThemeCoverAtlasName()); ++i)
+            App().Step();
+        App().StepSeconds(0.5f);
+    }
 
     GameServiceLinks m_Saved;
 };
@@ -152,6 +172,15 @@ std::vector<TourStop> BoardStops() {
     };
 }
 
+// Albums of the theme table the tour shows: the first free one and a locked one.
+constexpr int kFreeAlbum = 0;
+constexpr int kLockedAlbum = 9;
+
+ThemeAtlasData Album(int id) {
+    const ThemeAtlasData* album = GameService::Instance().GetThemeData(id);
+    return album != nullptr ? *album : ThemeAtlasData{};
+}
+
 // The dialogs seen over the home screen; `picture` is the stage picture a snapshot shows.
 std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
     return {
@@ -170,6 +199,11 @@ std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
         {UIFormId::NetErrorForm, {}, "NetErrorForm"},
         {UIFormId::LoadErrorForm, {}, "LoadErrorForm"},
         {UIFormId::ResManageFrom, {}, "ResManageFrom"},
+        {UIFormId::ThemeAtlasForm, [] { return std::any(Album(kFreeAlbum)); }, "ThemeAtlasForm"},
+        {UIFormId::UnlockAtlasForm, [] { return std::any(Album(kLockedAlbum)); },
+         "UnlockAtlasForm"},
+        {UIFormId::UnlockAtlasAdsForm, [] { return std::any(Album(kLockedAlbum)); },
+         "UnlockAtlasAdsForm"},
         {UIFormId::ScreenshotForm,
          [picture] {
              return std::any(ScreenshotData{picture, "PictavoTour"});
@@ -195,6 +229,17 @@ TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     ExpectNoMissingText(Home()->GetNode(), "HomeForm");
     Shoot(language, "HomeForm");
     for (const TourStop& stop : HomeStops(picture)) Visit(language, stop);
+
+    // The theme page with two styles chosen, and its filter panel.
+    ShowThemePage({ThemeStyle::Style5, ThemeStyle::Style6});
+    if (HasFatalFailure()) return;
+    ExpectNoMissingText(Home()->GetNode(), "ThemePage");
+    Shoot(language, "HomeForm_Theme");
+    Home()->Theme()->OnFilterClick();
+    App().StepSeconds(0.5f);
+    ExpectNoMissingText(Home()->GetNode(), "ThemeFilter");
+    Shoot(language, "HomeForm_ThemeFilter");
+    Home()->Theme()->OnFilterCancel();
 
     // The built-in prompt, with the texts of the offline-start update prompt.
     engine::LogCapture log(engine::LogLevel::Error);

@@ -20,10 +20,13 @@
 #include "game/data/QKUIFormInfo.h"
 #include "game/gameplay/DifferentBtn.h"
 #include "game/gameplay/GameForm.h"
+#include "game/gameplay/GameMode.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/StageSuccessForm.h"
 #include "game/home/StageBtn.h"
+#include "game/home/ThemeBtn.h"
+#include "game/home/Themeitem.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 
@@ -41,8 +44,11 @@ engine::Vec2 PictureToCanvas(GameForm& form, int picture, engine::Vec2 p) {
 
 }  // namespace
 
-Autoplay::Autoplay(engine::App& app, int wrongTaps, int stages)
-    : m_App(app), m_WrongLeft(wrongTaps), m_Stages(std::max(stages, 1)) {
+Autoplay::Autoplay(engine::App& app, int wrongTaps, int stages, int albumPictures)
+    : m_App(app),
+      m_WrongLeft(wrongTaps),
+      m_Stages(albumPictures > 0 ? 1 : std::max(stages, 1)),
+      m_AlbumPictures(std::max(albumPictures, 0)) {
     m_Hook = m_App.AddUpdateHook([this](const engine::FrameTime& frame) { Update(frame); }, 100);
 }
 
@@ -90,14 +96,23 @@ void Autoplay::OnResultRequested() {
         m_FirstDecided = true;
         m_DecidedTime = m_Now;
     }
-    engine::Log::Info("Autoplay: stage " + std::to_string(GameService::Instance().CurStageId) +
-                      " is " + (won ? "won." : "lost.") + " Its last tap was " +
-                      std::to_string(m_Now - m_LastTapTime) + " s before the result.");
+    const GameService& service = GameService::Instance();
+    const std::string what = service.CurGameMode == GameMode::SDTheme
+                                 ? "picture " + std::to_string(service.CurThemeStageId + 1) +
+                                       " of album " + std::to_string(service.CurThemeId + 1)
+                                 : "stage " + std::to_string(service.CurStageId);
+    engine::Log::Info("Autoplay: " + what + " is " + (won ? "won." : "lost.") +
+                      " Its last tap was " + std::to_string(m_Now - m_LastTapTime) +
+                      " s before the result.");
     if (!won) {
         Finish(false);
         return;
     }
-    ++m_StagesWon;
+    if (GameService::Instance().CurGameMode == GameMode::SDTheme) {
+        ++m_AlbumWon;
+    } else {
+        ++m_StagesWon;
+    }
     m_Phase = Phase::Result;
     m_NextAction = m_Now + kStepSeconds;
     m_Deadline = m_Now + kResultPatience;
@@ -118,9 +133,18 @@ bool Autoplay::LoadingScreenShowing() const {
 
 bool Autoplay::NewStageReady(GameForm* form) const {
     if (form == nullptr || form->PatchCount() == 0 || LoadingScreenShowing()) return false;
+    const auto& service = GameService::Instance();
+    if (m_NextPicture >= 0) {
+        // An album picture was asked for: wait for its own fresh board.
+        return service.CurGameMode == GameMode::SDTheme &&
+               service.CurThemeStageId == m_NextPicture &&
+               service.CheckGameEnd() == GameState::Continue &&
+               !UIExtension::HasUIForm(UIFormId::ThemeFinForm) &&
+               !UIExtension::IsLoadingUIForm(UIFormId::ThemeFinForm) &&
+               UnfoundCount(*form) == form->PatchCount();
+    }
     if (m_NextStageId == 0) return true;
     // "Next" was tapped: wait for that stage's own board, fresh and with the result gone.
-    const auto& service = GameService::Instance();
     return service.CurStageId == m_NextStageId && service.CheckGameEnd() == GameState::Continue &&
            !UIExtension::HasUIForm(UIFormId::StageSuccessForm) &&
            !UIExtension::IsLoadingUIForm(UIFormId::StageSuccessForm) &&
@@ -166,15 +190,25 @@ void Autoplay::Update(const engine::FrameTime& frame) {
     GameForm* form = OpenGameForm();
     if (m_Phase == Phase::WaitForStage) {
         if (form == nullptr && m_NextStageId == 0 && m_Now + 1e-6 >= m_NextAction) {
-            // A returning player lands on the home screen: start the first unsolved stage.
+            // A returning player lands on the home screen: start the first unsolved stage,
+            // or make for the album.
             m_NextAction = m_Now + kStepSeconds;
-            StartFromHome();
+            if (AlbumRun()) {
+                StartFromAlbumPage();
+            } else {
+                StartFromHome();
+            }
             return;
         }
         if (!NewStageReady(form)) return;
-        engine::Log::Info("Autoplay: playing stage " +
-                          std::to_string(GameService::Instance().CurStageId));
+        const GameService& service = GameService::Instance();
+        engine::Log::Info(service.CurGameMode == GameMode::SDTheme
+                              ? "Autoplay: playing picture " +
+                                    std::to_string(service.CurThemeStageId + 1) + " of album " +
+                                    std::to_string(service.CurThemeId + 1)
+                              : "Autoplay: playing stage " + std::to_string(service.CurStageId));
         m_NextStageId = 0;
+        m_NextPicture = -1;
         m_Phase = Phase::Guide;
         m_NextAction = m_Now + kStepSeconds;
         return;
@@ -265,8 +299,80 @@ void Autoplay::StartFromHome() {
     }
 }
 
+void Autoplay::StartFromAlbumPage() {
+    if (LoadingScreenShowing()) return;
+    // A picture played before asks whether to play it again: yes.
+    if (TapButtonOf(UIFormId::RepeatPlayForm, {"PlayBtn"})) return;
+    if (TapButtonOf(UIFormId::RepeatPlayNoScoreForm, {"PlayBtn"})) return;
+    GameService& service = GameService::Instance();
+    if (UGuiForm* album = UIExtension::GetUIForm(UIFormId::ThemeAtlasForm)) {
+        for (ThemeBtn* cell : album->GetNode().GetComponentsInChildren<ThemeBtn>(false)) {
+            engine::Button* button = cell->Button();
+            if (cell->StageId() != m_AlbumWon || button == nullptr) continue;
+            engine::Log::Info("Autoplay: picture " + std::to_string(m_AlbumWon + 1) +
+                              " of the album");
+            m_NextPicture = m_AlbumWon;
+            const auto& rect = button->GetNode().Transform();
+            Tap(rect.LocalToWorld(rect.GetRect().Center()));
+            return;
+        }
+        return;
+    }
+    if (!UIExtension::HasUIForm(UIFormId::HomeForm)) return;
+    if (service.curHomeNode != HomeNode::Theme) {
+        TapButtonOf(UIFormId::HomeForm, {"MenuBtn2"});
+        return;
+    }
+    const auto free = std::find_if(service.AllThemeList.begin(), service.AllThemeList.end(),
+                                   [](const ThemeAtlasData& theme) { return theme.IsFree; });
+    if (free == service.AllThemeList.end()) {
+        engine::Log::Error("Autoplay: there is no free album.");
+        Finish(false);
+        return;
+    }
+    UGuiForm* home = UIExtension::GetUIForm(UIFormId::HomeForm);
+    for (Themeitem* item : home->GetNode().GetComponentsInChildren<Themeitem>(false)) {
+        if (!item->HasData() || item->Data().ID != free->ID || item->Button() == nullptr) continue;
+        engine::Log::Info("Autoplay: album " + std::to_string(free->ID + 1));
+        const auto& rect = item->GetNode().Transform();
+        Tap(rect.LocalToWorld(rect.GetRect().Center()));
+        return;
+    }
+}
+
+void Autoplay::ActOnThemeResult() {
+    if (m_AlbumWon < m_AlbumPictures) {
+        const int next = GameService::Instance().CurThemeStageId + 1;
+        if (!TapButtonOf(UIFormId::ThemeFinForm, {"NextBtn"})) return;
+        m_NextPicture = next;
+        m_PinchStep = 0;
+        m_Phase = Phase::WaitForStage;
+        m_Deadline = m_Now + kResultPatience;
+        return;
+    }
+    if (!TapButtonOf(UIFormId::ThemeFinForm, {"BackBtn"})) return;
+    m_Phase = Phase::WaitHome;
+    m_Deadline = m_Now + kResultPatience;
+}
+
 void Autoplay::ActOnResult() {
     if (m_Phase == Phase::WaitHome) {
+        if (AlbumRun() && m_AlbumWon >= m_AlbumPictures) {
+            if (UIExtension::HasUIForm(UIFormId::ThemeAtlasForm) && !LoadingScreenShowing()) {
+                engine::Log::Info("Autoplay: back on the album after " +
+                                  std::to_string(m_AlbumWon) + " won pictures.");
+                m_ReachedAlbum = true;
+                Finish(true);
+            }
+            return;
+        }
+        if (AlbumRun() && UIExtension::HasUIForm(UIFormId::HomeForm) && !LoadingScreenShowing()) {
+            // The tutorial is behind the player: now for the album.
+            m_Phase = Phase::WaitForStage;
+            m_NextAction = m_Now + kStepSeconds;
+            m_Deadline = m_Now + kResultPatience;
+            return;
+        }
         if (UIExtension::HasUIForm(UIFormId::HomeForm) && !LoadingScreenShowing()) {
             engine::Log::Info("Autoplay: back on the home screen after " +
                               std::to_string(m_StagesWon) + " won stages.");
@@ -283,6 +389,10 @@ void Autoplay::ActOnResult() {
     for (UIFormId id : {UIFormId::LevelEvaluateForm, UIFormId::RateForm, UIFormId::TipsForm,
                         UIFormId::IntIncentiveForm}) {
         if (UIExtension::HasUIForm(id)) return;  // still animating: wait for its buttons
+    }
+    if (UIExtension::HasUIForm(UIFormId::ThemeFinForm)) {
+        ActOnThemeResult();
+        return;
     }
     auto* success =
         dynamic_cast<StageSuccessForm*>(UIExtension::GetUIForm(UIFormId::StageSuccessForm));

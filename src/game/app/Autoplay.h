@@ -7,6 +7,11 @@
 // the wanted number of stages is won, and "home" ends the run on the home screen. A lost
 // stage ends the run at its result. A returning player, who starts on the home screen,
 // begins with the first unsolved stage.
+//
+// With an album count it plays albums instead: from the home screen's theme page it opens
+// the first free album and its first picture, goes on with each result's "next" and ends
+// with "back" on the album once that many pictures are won. A new player wins the tutorial
+// stage first and goes home, as the game asks.
 
 #include <cstdint>
 #include <initializer_list>
@@ -26,8 +31,9 @@ class GameForm;
 
 class Autoplay {
 public:
-    // `stages`: how many stages to win before going home (at least 1).
-    Autoplay(engine::App& app, int wrongTaps, int stages = 2);
+    // `stages`: how many stages to win before going home (at least 1); `albumPictures`:
+    // album pictures to win instead (0: none).
+    Autoplay(engine::App& app, int wrongTaps, int stages = 2, int albumPictures = 0);
     ~Autoplay();
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
@@ -38,6 +44,9 @@ public:
     int StagesWon() const { return m_StagesWon; }
     // True when the run ended on the home screen.
     bool ReachedHome() const { return m_ReachedHome; }
+    int AlbumPicturesWon() const { return m_AlbumWon; }
+    // True when the album run ended on its album.
+    bool ReachedAlbum() const { return m_ReachedAlbum; }
     // The game-clock time of the last tap, and of the first result form's request.
     double LastTapTime() const { return m_LastTapTime; }
     double DecidedTime() const { return m_DecidedTime; }
@@ -71,6 +80,11 @@ private:
     bool NewStageReady(GameForm* form) const;
     // On the home screen: taps the start button or the first unsolved stage's cell.
     void StartFromHome();
+    // From the home screen to the first free album and its next picture, a tap a step.
+    void StartFromAlbumPage();
+    // After a won album picture: "next" until enough are won, then "back" to the album.
+    void ActOnThemeResult();
+    bool AlbumRun() const { return m_AlbumPictures > 0; }
     // True while the simulated full-screen ad covers the game (closing an interstitial).
     bool AdOnScreen();
     bool LoadingScreenShowing() const;
@@ -81,6 +95,10 @@ private:
     int m_Stages = 2;
     int m_StagesWon = 0;
     int m_NextStageId = 0;  // the stage "next" starts; 0 while none is awaited
+    int m_AlbumPictures = 0;
+    int m_AlbumWon = 0;
+    int m_NextPicture = -1;  // the album picture awaited on the board; -1 while none is
+    bool m_ReachedAlbum = false;
     bool m_ReachedHome = false;
     bool m_FirstDecided = false;
     Phase m_Phase = Phase::WaitForStage;

@@ -79,8 +79,8 @@ bool GameApplication::Init() {
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {
-        m_Autoplay =
-            std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong, m_Options.autoplayStages);
+        m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong,
+                                                m_Options.autoplayStages, m_Options.autoplayAlbum);
         // A window closes by itself once the run ends.
         m_App->AddUpdateHook(
             [this](const engine::FrameTime&) {

@@ -28,6 +28,9 @@ std::string GameOptions::Usage() {
            "  --autoplay-wrong N    with --autoplay: first make N wrong taps on empty picture "
            "parts\n"
            "  --autoplay-stages N   with --autoplay: stages to win before going home (default 2)\n"
+           "  --autoplay-album N    play by itself the first N pictures of the first free album,\n"
+           "                        in order from the album page (a new player wins the tutorial\n"
+           "                        stage first), and end on the album; exit 0 when all were won\n"
            "  --ads MODE            none: no banners or interstitials, a rewarded action grants\n"
            "                        its reward after a short reward card (default); simulate:\n"
            "                        stand-in ad views, for developing the ad paths\n"
@@ -94,7 +97,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
-        } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages") {
+        } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages" ||
+                   arg == "--autoplay-album") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
@@ -103,12 +107,13 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 error = arg + " needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
-            if (arg == "--autoplay-stages" && n < 1) {
+            if ((arg == "--autoplay-stages" || arg == "--autoplay-album") && n < 1) {
                 error = arg + " needs at least 1";
                 return std::nullopt;
             }
             (arg == "--frames"           ? options.frames
              : arg == "--autoplay-wrong" ? options.autoplayWrong
+             : arg == "--autoplay-album" ? options.autoplayAlbum
                                          : options.autoplayStages) = static_cast<int>(n);
         } else if (arg == "--content-server") {
             const auto v = value(arg.c_str());
@@ -152,6 +157,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
     if (options.autoplayWrong > 0) options.autoplay = true;
     if (std::find(args.begin(), args.end(), "--autoplay-stages") != args.end())
         options.autoplay = true;
+    if (options.autoplayAlbum > 0) options.autoplay = true;
     if (options.dataDir.empty()) options.dataDir = DefaultDataDir();
     return options;
 }

@@ -28,6 +28,8 @@ struct GameOptions {
     int autoplayWrong = 0;
     // With autoplay: stages won before it goes home.
     int autoplayStages = 2;
+    // With autoplay: pictures of the first free album to play in order (0: none).
+    int autoplayAlbum = 0;
     // Base address of the content server (CommonUrl and CommoTestUrl), ending in '/';
     // empty: the configured one.
     std::string contentServer;
