@@ -15,8 +15,11 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "framework/Language.h"
+#include "framework/LocalizationComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/QKString.h"
+#include "game/data/SettingManager.h"
 #include "game/gameplay/DownloadResData.h"
 #include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
@@ -280,6 +283,19 @@ TEST_F(ThemeAlbumsTest, LikingOnTheFavouriteTabRefreshesTheList) {
     EXPECT_FALSE(entry->IsLike);
 }
 
+// A language change while the page is shown renames the albums at once.
+TEST_F(ThemeAlbumsTest, TheAlbumNamesFollowTheLanguage) {
+    ThemePage& page = OpenThemePage();
+    SettingManager::Instance().ChangeLanguage(framework::Language::Japanese);
+    for (int i = 0; i < kFormFrames && SettingManager::Instance().IsReloading(); ++i)
+        App().Step();
+    App().StepSeconds(0.5f);
+    ASSERT_EQ(GameEntry::Localization().GetLanguage(), framework::Language::Japanese);
+    ASSERT_NE(page.FindItem(kCozyHome), nullptr);
+    EXPECT_EQ(page.FindItem(kCozyHome)->NameText()->GetText(), Localized("Theme_CozyHome"));
+    EXPECT_NE(Localized("Theme_CozyHome"), "Cozy Home");
+}
+
 // An unlock chance opens a locked album: one chance fewer, the album among the unlocked
 // ones and its album form open (after its covers were fetched).
 TEST_F(ThemeAlbumsTest, AnUnlockChanceOpensALockedAlbum) {
@@ -387,6 +403,7 @@ TEST_F(ThemeAlbumsTest, TheAlbumOpensAtTheFrontierAndFetchesLaterPictures) {
     ASSERT_EQ(service.GetThemeData(kFarmLife)->ImgNum, 12);
     TapItem(page, kFarmLife);
     ThemeAtlasForm& album = WaitAlbum();
+    EXPECT_EQ(album.CrownText()->GetText(), "9/36");
     EXPECT_EQ(ThemeAtlasForm::FrontierRow(4), 1);
     EXPECT_EQ(ThemeAtlasForm::FrontierRow(2), 0);
     ScrollList& grid = *album.StageList();

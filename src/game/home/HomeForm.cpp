@@ -33,7 +33,6 @@
 #include "game/home/ThemePage.h"
 #include "game/platform/PlatformComponentBase.h"
 #include "game/platform/PlatformInterface.h"
-#include "game/platform/PlatformComponentBase.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
 #include "game/ui/EventScrollRect.h"
@@ -305,6 +304,8 @@ void HomeForm::OnCommonEvent(const void* sender, const framework::GameEventArgs&
     InitMainNode();
     RefreshLevelMenu(Service().CurHomePageTag);
     if (m_DailyPlayText != nullptr) m_DailyPlayText->SetText(ResultForms::Text("PlayKey"));
+    // The album names and blank texts are written by code.
+    if (m_ThemePage != nullptr) m_ThemePage->Reload();
 }
 
 // ------------------------------------------------------------------------------ pages

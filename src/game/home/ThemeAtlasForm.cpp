@@ -68,6 +68,7 @@ void ThemeAtlasForm::Bind() {
     m_StyleList = bind.Get<ScrollList>("Content/Banner/StyleList");
     m_StageList = bind.Get<ScrollList>("Content/Panel/StageList");
     logoNode = bind.GetNode("Bottom/Logo");
+    m_CrownTxt = bind.Get<engine::Text>("Content/Banner/Crowns/Text");
     bind.OnClick("Top/BackBtn", [this] { OnEscBtnClick(); });
     if (!bind.Ok()) {
         engine::Log::Error(bind.Error());
@@ -113,6 +114,7 @@ void ThemeAtlasForm::OnOpen(const std::any& userData) {
     m_StageList->SetChildCount(std::max(data.ImgNum, 0), true);
     m_StageList->RefreshViewItem();
     ShowBannerWhenReady();
+    ShowCrownCount();
 
     m_TitleLdingImg->SetAlpha(1.0f);
     m_TitleImg->GetNode().SetActive(false);
@@ -148,6 +150,14 @@ void ThemeAtlasForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
         PlaceAtFrontier();
     }
     if (DialogForms::BackPressed(*this)) OnEscBtnClick();
+}
+
+void ThemeAtlasForm::ShowCrownCount() {
+    int crowns = 0;
+    for (int picture = 0; picture < data.ImgNum; ++picture)
+        crowns += PlayerService::Instance().GetThemeCrownNum(data.ID, picture);
+    ResultForms::SetText(
+        m_CrownTxt, std::to_string(crowns) + "/" + std::to_string(std::max(data.ImgNum, 0) * 3));
 }
 
 void ThemeAtlasForm::PlaceAtFrontier() {

@@ -1,8 +1,8 @@
 #pragma once
 // An open album (form 10024): its name and title picture over its background tint, the
-// row of its styles and the grid of its pictures, three to a row, scrolled so that the row
-// of the next picture to play is at the top. The bottom shows the banner when there is
-// one, else the logo. Back returns to the home screen's theme page.
+// crowns earned in it, the row of its styles and the grid of its pictures, three to a row, scrolled
+// so that the row of the next picture to play is at the top. The bottom shows the banner when there
+// is one, else the logo. Back returns to the home screen's theme page.
 
 #include <any>
 
@@ -48,6 +48,7 @@ public:
     engine::Text* TitleText() const { return m_TitleTxt; }
     engine::Image* TitleImage() const { return m_TitleImg; }
     engine::Node* LogoNode() const { return logoNode; }
+    engine::Text* CrownText() const { return m_CrownTxt; }
     // The picture cell showing `index`, or null when no visible row shows it.
     ThemeBtn* FindCell(int index) const;
     // Whether the one-frame-late scroll to the frontier has run.
@@ -60,6 +61,8 @@ private:
     void OnHomeEvent(const void* sender, const framework::GameEventArgs& e);
     void ShowBannerWhenReady();
     void PlaceAtFrontier();
+    // The crowns earned in the album out of the three per picture it can hold.
+    void ShowCrownCount();
 
     engine::Text* m_TitleTxt = nullptr;
     engine::Image* m_TitleImg = nullptr;
@@ -69,6 +72,7 @@ private:
     ScrollList* m_StageList = nullptr;
     ScrollList* m_StyleList = nullptr;
     engine::Node* logoNode = nullptr;
+    engine::Text* m_CrownTxt = nullptr;
     ThemeAtlasData data;
     engine::Vec2 tmpPos;
     // Set from opening until the grid was scrolled, one frame later (once laid out).
