@@ -1,3 +1,10 @@
+# Listing a test program's tests runs it; under an emulator that takes far longer.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  set(PICTAVO_DISCOVERY_TIMEOUT 600)
+else()
+  set(PICTAVO_DISCOVERY_TIMEOUT 60)
+endif()
+
 # pictavo_layer_library(NAME DIR [LINKS ...]): a static library of every .cpp under DIR
 # except files named main.cpp.
 function(pictavo_layer_library name dir)
@@ -35,5 +42,5 @@ function(pictavo_test_suite label dir)
   gtest_discover_tests(test_${label}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${label} ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy"
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT ${PICTAVO_DISCOVERY_TIMEOUT})
 endfunction()

@@ -13,8 +13,16 @@ find_path(PICTAVO_JNI_INCLUDE jni.h
   HINTS ${PICTAVO_JAVA_HOME}/include ${JAVA_INCLUDE_PATH} /usr/lib/jvm/default-java/include)
 find_path(PICTAVO_JNI_MD_INCLUDE jni_md.h
   HINTS ${PICTAVO_JAVA_HOME}/include/linux ${JAVA_INCLUDE_PATH2} /usr/lib/jvm/default-java/include/linux)
-find_library(PICTAVO_JVM_LIBRARY jvm
-  HINTS ${PICTAVO_JAVA_HOME}/lib/server ${PICTAVO_JAVA_HOME}/jre/lib/server /usr/lib/jvm/default-java/lib/server)
+if(CMAKE_CROSSCOMPILING AND PICTAVO_DEBIAN_ARCH)
+  # The headers are the host JDK's (the same for every Linux processor); the VM the tests
+  # start must be the target's: Debian's openjdk for that architecture, installed beside the
+  # host's (openjdk-17-jre-headless:arm64).
+  file(GLOB _pictavo_target_jvm_dirs /usr/lib/jvm/java-*-openjdk-${PICTAVO_DEBIAN_ARCH}/lib/server)
+  find_library(PICTAVO_JVM_LIBRARY jvm PATHS ${_pictavo_target_jvm_dirs} NO_DEFAULT_PATH)
+else()
+  find_library(PICTAVO_JVM_LIBRARY jvm
+    HINTS ${PICTAVO_JAVA_HOME}/lib/server ${PICTAVO_JAVA_HOME}/jre/lib/server /usr/lib/jvm/default-java/lib/server)
+endif()
 find_program(PICTAVO_JAVAC javac HINTS ${PICTAVO_JAVA_HOME}/bin)
 if(PICTAVO_JNI_INCLUDE AND PICTAVO_JNI_MD_INCLUDE)
   set(PICTAVO_JNI_INCLUDE_DIRS ${PICTAVO_JNI_INCLUDE} ${PICTAVO_JNI_MD_INCLUDE})

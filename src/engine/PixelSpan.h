@@ -3,7 +3,9 @@
 // premultiplied RGBA pixels into a run of target pixels (RGBA bytes). A source pixel is
 // first scaled by a per-channel factor (tint and fade: colour times alpha, then alpha), then
 // laid over the target ("over": s + d * (1 - s.a)) or added to it (colour only, the target's
-// alpha kept). SSE2 where the compiler has it, plain code elsewhere, the same results.
+// alpha kept). Four pixels at a time with SSE2 on x86-64 and NEON on ARM, plain code
+// elsewhere or when built with PICTAVO_PIXEL_PLAIN (cmake -DPICTAVO_PIXEL_VECTOR=OFF); every
+// path gives the same bytes. Runs may start at any byte address.
 
 #include <cstdint>
 
@@ -23,6 +25,9 @@ public:
     // One premultiplied colour over (or added to) every pixel of the run.
     static void FillOver(std::uint8_t* dst, const std::uint8_t color[4], int count);
     static void FillAdd(std::uint8_t* dst, const std::uint8_t color[4], int count);
+
+    // The vector code compiled in: "SSE2", "NEON" or "plain".
+    static const char* VectorPath();
 
     // x * y / 255, rounded, for x, y in 0..255.
     static int Mul255(int x, int y) {
