@@ -360,6 +360,13 @@ TEST_F(ThemeAlbumsTest, TheLevelsButtonLeadsToTheStageList) {
     TapItem(page, kSweetTreats);
     auto& dialog = WaitFor<UnlockAtlasAdsForm>(UIFormId::UnlockAtlasAdsForm);
     EXPECT_EQ(dialog.ComLvText()->GetText(), QKString::Format(Localized("UnlockAtlasBtn1"), 200));
+    // With every hundredth level crowned, the next chance comes with the next hundred.
+    StageUserData twoHundred;
+    twoHundred.StageId = 200;
+    twoHundred.StarNum = 1;
+    PlayerService::Instance().Data.StageList.push_back(twoHundred);
+    EXPECT_EQ(UnlockAtlasAdsForm::NextChanceStage(200), 300);
+    EXPECT_EQ(UnlockAtlasAdsForm::NextChanceStage(250), 300);
     TapAt(dialog, "Panel/CompleteBtn");
     App().StepSeconds(0.6f);
     EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);

@@ -82,9 +82,11 @@ void ThemeBtn::InitView(int theme, int index) {
     Show(&mCrownImg->GetNode(), crowns > 0);
     if (crowns > 0) {
         const int tier = std::clamp(crowns, 1, 3);
+        // The cell's crown box, as on the stage cells (the sprite's native size would cover
+        // the picture).
         UIUtils::ReplaceImageAtlasInModules(
             mCrownImg, "Common", GameService::CrownOnPath[static_cast<std::size_t>(tier - 1)],
-            true);
+            false);
     }
     ShowCover();
 }
