@@ -287,8 +287,7 @@ TEST_F(ThemeAlbumsTest, LikingOnTheFavouriteTabRefreshesTheList) {
 TEST_F(ThemeAlbumsTest, TheAlbumNamesFollowTheLanguage) {
     ThemePage& page = OpenThemePage();
     SettingManager::Instance().ChangeLanguage(framework::Language::Japanese);
-    for (int i = 0; i < kFormFrames && SettingManager::Instance().IsReloading(); ++i)
-        App().Step();
+    for (int i = 0; i < kFormFrames && SettingManager::Instance().IsReloading(); ++i) App().Step();
     App().StepSeconds(0.5f);
     ASSERT_EQ(GameEntry::Localization().GetLanguage(), framework::Language::Japanese);
     ASSERT_NE(page.FindItem(kCozyHome), nullptr);
@@ -302,6 +301,8 @@ TEST_F(ThemeAlbumsTest, AnUnlockChanceOpensALockedAlbum) {
     ThemePage& page = OpenThemePage([](PlayerData& data) { data.ThemeUnlockTims = 1; });
     ASSERT_GT(PositionOf(kFarmLife), 2);
     TapItem(page, kFarmLife);
+    const float listY = page.ThemeList()->GetCutContentPosition().y;
+    EXPECT_GT(listY, 0.0f);
     auto& dialog = WaitFor<UnlockAtlasForm>(UIFormId::UnlockAtlasForm);
     EXPECT_EQ(dialog.Data().ID, kFarmLife);
     EXPECT_EQ(dialog.ChanceTextField()->GetText(),
@@ -315,6 +316,15 @@ TEST_F(ThemeAlbumsTest, AnUnlockChanceOpensALockedAlbum) {
     EXPECT_EQ(PositionOf(kFarmLife), 2);
     EXPECT_EQ(m_Downloads, std::vector<std::string>{"GameThemeCover_10"});
     EXPECT_TRUE(Reported(218));
+
+    // Back on the albums page the list is where the player left it.
+    album.OnEscBtnClick();
+    for (int i = 0; i < kFormFrames && (Home() == nullptr || !Home()->LayoutDone()); ++i)
+        App().Step();
+    ASSERT_NE(Home(), nullptr);
+    App().StepSeconds(0.3f);
+    EXPECT_TRUE(Home()->Theme()->GetNode().ActiveInHierarchy());
+    EXPECT_FLOAT_EQ(Home()->Theme()->ThemeList()->GetCutContentPosition().y, listY);
 }
 
 // Without a chance the album takes three videos, counted across visits; a video that is

@@ -34,6 +34,8 @@ public:
     float CurUnsolvedPagePosY = NoSavedPosition;
     float CurWonPagePosY = NoSavedPosition;
     float CurLikePagePosY = NoSavedPosition;
+    // The album list's content position, kept while the player visits an album.
+    float CurThemePagePosY = NoSavedPosition;
     std::vector<int> AllStageIdList;
     std::vector<int> UnsolvedStageIdList;
     std::vector<int> WonStageIdList;

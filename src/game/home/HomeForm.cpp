@@ -241,6 +241,7 @@ void HomeForm::OnClose(bool isShutdown, const std::any& userData) {
     }
     m_ResizeListener = 0;
     SaveTabPosition();
+    if (m_ThemePage != nullptr) m_ThemePage->SavePosition();
     m_BannerTimer.Cancel();
     m_SnapTimer.Cancel();
     m_MoveTween.Kill();
@@ -338,6 +339,7 @@ void HomeForm::ShowPage(HomeNode node) {
         // The daily page is not built; a request for it keeps the player on the main page.
         LogPageNotReady("daily page");
     }
+    if (m_ThemePage != nullptr) m_ThemePage->SavePosition();
     Service().curHomeNode = HomeNode::Main;
     HideFinger();
     ResultForms::OnEvent(StatisticsEvent::HomeMainShow);

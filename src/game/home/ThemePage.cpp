@@ -5,6 +5,7 @@
 
 #include "engine/Button.h"
 #include "engine/FormBinding.h"
+#include "engine/FrameTime.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -119,6 +120,23 @@ void ThemePage::Show() {
     if (!Setup()) return;
     MarkTabs();
     Reload();
+    m_RestorePending = Service().CurThemePagePosY != HomeNavigationState::NoSavedPosition;
+}
+
+void ThemePage::SavePosition() {
+    if (!Setup() || !GetNode().ActiveInHierarchy()) return;
+    Service().CurThemePagePosY = m_ThemeList->GetCutContentPosition().y;
+}
+
+void ThemePage::Update(const engine::FrameTime& time) {
+    (void)time;
+    if (!m_RestorePending || m_ThemeList == nullptr || m_ThemeList->ViewPort().y <= 0.0f) return;
+    m_RestorePending = false;
+    // The list may have become shorter since (an album unlocked off the Locked tab).
+    const float room = m_ThemeList->ContentSize().y - m_ThemeList->ViewPort().y;
+    const float y = std::clamp(Service().CurThemePagePosY, 0.0f, std::max(room, 0.0f));
+    m_ThemeList->SetCutContentPosition({m_ThemeList->GetCutContentPosition().x, y});
+    m_ThemeList->RefreshViewItem();
 }
 
 void ThemePage::Reload() {
@@ -199,6 +217,7 @@ void ThemePage::OnThemeTabClick(int tag) {
     MarkTabs();
     ReloadThemeList();
     m_ThemeList->BackTop();
+    m_RestorePending = false;
 }
 
 void ThemePage::OnFilterClick() {
@@ -229,6 +248,7 @@ void ThemePage::OnFilterConfirm() {
     ReloadStyleList();
     ReloadThemeList();
     m_ThemeList->BackTop();
+    m_RestorePending = false;
 }
 
 void ThemePage::OnFilterCancel() {

@@ -37,8 +37,11 @@ public:
     // Binds the page's parts (once); false when the template lacks one (logged).
     bool Setup();
 
-    // The page comes into view: style row and album list reloaded.
+    // The page comes into view: style row and album list reloaded, the list where the
+    // player left it.
     void Show();
+    // Keeps the list's position for the next Show (the home form closing).
+    void SavePosition();
     // Re-reads the filter and tab and redraws the album list and the style row.
     void Reload();
     void ReloadThemeList();
@@ -88,6 +91,7 @@ private:
         engine::Text* label = nullptr;
     };
 
+    void Update(const engine::FrameTime& time) override;
     void WireLists();
     // The blank text of an empty list on tab `tag`.
     static const char* BlankKey(int tag);
@@ -117,6 +121,8 @@ private:
     std::vector<ThemeStyle> m_Pending;
     // Set while the panel's toggles are put back in code, so no toggle echo reaches them.
     bool m_Applying = false;
+    // A saved list position waits for the list to measure its view.
+    bool m_RestorePending = false;
 };
 
 }  // namespace game
