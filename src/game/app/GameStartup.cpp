@@ -12,6 +12,7 @@
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsService.h"
 #include "game/resources/CommandHandler.h"
+#include "game/resources/NetworkExtension.h"
 #include "game/resources/OfflineDownloadService.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
@@ -23,6 +24,7 @@ void GameStartup::Install() {
     GameServiceLinks::InstallDefaults();
     GameServiceLinks::Current().PlaySound = [](int soundId) { SoundExtension::PlaySound(soundId); };
     GameEntry::GamePlatform().InstallLinks();
+    NetworkExtension::InstallLinks();
     if (AnalyticsBase* analytics = GameEntry::Analytics()) analytics->InstallLinks();
     // Its links go in when it is created.
     (void)StatisticsService::Instance();

@@ -20,6 +20,7 @@
 #include "game/home/ResourceManageForm.h"
 #include "game/home/ScreenshotForm.h"
 #include "game/home/SettingForm.h"
+#include "game/resources/DownloadResForm.h"
 #include "game/ui/CommonFormFade.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
@@ -37,6 +38,7 @@ void DialogForms::Register() {
     LoadErrorForm::Register();
     ScreenshotForm::Register();
     ResourceManageForm::Register();
+    DownloadResForm::Register();
 }
 
 void DialogForms::ShowMessage(const std::string& titleKey, const std::string& messageKey,

@@ -15,6 +15,7 @@
 #include "game/app/QKDebug.h"
 #include "game/home/DialogForms.h"
 #include "game/home/ScreenshotData.h"
+#include "game/resources/DownloadManager.h"
 
 namespace game {
 
@@ -81,9 +82,7 @@ void ScreenshotForm::ShowPicture(const ScreenshotData& data) {
 }
 
 void ScreenshotForm::StartCapture(const ScreenshotData& data) {
-    // The gallery saver renders the shared screenshot canvas; it joins the download manager.
-    QKDebug::Log("ScreenshotForm: capture of '" + data.ShootName +
-                 "' is left to the download manager, which is not part of this build yet.");
+    DownloadManager::Instance().CaptureScreenShot(data.ShootName);
 }
 
 void ScreenshotForm::PlayAnimation() {

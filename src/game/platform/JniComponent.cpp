@@ -443,6 +443,16 @@ void JniComponent::CopyToClipboard(const std::string& input) {
     CustomMethod("copyTextToClipboard", input);
 }
 
+void JniComponent::SaveImageToGallery(const std::string& pngPath, const std::string& album,
+                                      const std::string& fileName) {
+    // The native side copies the file into the gallery's album and has the media scanner
+    // index it as "image/png".
+    m_Java->CallVoid(m_Java->project, "saveImageToGallery", Sig({kString, kString, kString}, "V"),
+                     [&](JNIEnv* env) {
+                         return std::vector<jvalue>{Str(env, pngPath), Str(env, album), Str(env, fileName)};
+                     });
+}
+
 void JniComponent::DownloadApp(const std::string& url) {
     m_Java->CallVoid(m_Java->project, "downloadApp", Sig({kString}, "V"),
                      [&](JNIEnv* env) { return std::vector<jvalue>{Str(env, url)}; });

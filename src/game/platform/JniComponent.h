@@ -58,6 +58,8 @@ public:
     void OnUserProperty(const std::string& eventName, const std::string& param) override;
     void Rate(int star) override;
     void CopyToClipboard(const std::string& input) override;
+    void SaveImageToGallery(const std::string& pngPath, const std::string& album,
+                            const std::string& fileName) override;
     void OpenPrivateService(const std::string&) override {}
     void DownloadApp(const std::string& url) override;
     int GetVersionCode() override;

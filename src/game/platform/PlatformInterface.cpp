@@ -1,11 +1,13 @@
 #include "game/platform/PlatformInterface.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/PixelBuffer.h"
 #include "engine/TimerManager.h"
 #include "game/app/GameEntryBase.h"
 #include "game/app/QKDebug.h"
@@ -20,6 +22,7 @@
 #include "game/platform/QKPayData.h"
 #include "game/platform/RewardCard.h"
 #include "game/platform/SimulatedAdViews.h"
+#include "game/resources/GallerySaver.h"
 
 namespace game {
 namespace {
@@ -416,6 +419,18 @@ void PlatformInterface::RecordCustomException(const std::string& name, const std
     (void)name;
     (void)reason;
     (void)stackTraceString;
+}
+
+void PlatformInterface::SaveImageToGallery(const std::string& pngPath, const std::string& album,
+                                           const std::string& fileName) {
+    engine::PixelBuffer image = engine::PixelBuffer::LoadPng(pngPath);
+    std::string stem = fileName;
+    if (stem.size() > 4 && stem.ends_with(".png")) stem.resize(stem.size() - 4);
+    std::string error;
+    if (GallerySaver::SaveToPictures(image, album, stem, error).empty())
+        engine::Log::Warning("Gallery: the picture was not saved: " + error);
+    std::error_code ec;
+    std::filesystem::remove(pngPath, ec);
 }
 
 }  // namespace game

@@ -74,6 +74,10 @@ public:
     virtual void CopyToClipboard(const std::string& input) { (void)input; }
     virtual void OpenPrivateService(const std::string& typeStr) { (void)typeStr; }
     virtual void DownloadApp(const std::string& url) { (void)url; }
+    // Hands a PNG file to the device's photo gallery as `fileName` in `album`. The desktop
+    // moves it into the album folder of the user's pictures folder.
+    virtual void SaveImageToGallery(const std::string& pngPath, const std::string& album,
+                                    const std::string& fileName);
     virtual int GetVersionCode() { return 0; }
     virtual void ExitGame() {}
     virtual void OnLoginOut() {}
