@@ -1,11 +1,14 @@
 #include "game/resources/DownloadResForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
@@ -213,11 +216,26 @@ void DownloadResForm::ShowIcon() {
         case DownloadType::DailyStage:
             break;
     }
+    // The default icon is the template's own UI art, kept before a picture replaces it.
+    if (!m_IconReplaced && !m_DefaultIcon) m_DefaultIcon = StageIcon->GetSprite();
+    if (icon == DefaultIcon) {
+        if (m_IconReplaced && m_DefaultIcon) StageIcon->SetSprite(m_DefaultIcon);
+        m_IconReplaced = false;
+        return;
+    }
+    m_IconReplaced = true;
     UIUtils::ReplaceImageAtlasInModules(StageIcon, std::string_view(icon));
 }
 
 void DownloadResForm::ShowProgress(double fraction) {
-    if (LoadSlider != nullptr) LoadSlider->SetFillAmount(static_cast<float>(fraction));
+    m_Progress = static_cast<float>(std::clamp(fraction, 0.0, 1.0));
+    if (LoadSlider == nullptr) return;
+    // The fill is a sliced bar that grows from the left; narrower than its two rounded
+    // ends it would fold over, so it shows once there is room for them.
+    engine::RectTransform& rect = LoadSlider->GetNode().Transform();
+    rect.SetAnchorMax(engine::Vec2{m_Progress, 1.0f});
+    const float width = rect.GetRect().w;
+    LoadSlider->GetNode().SetActive(width >= MinFillWidth);
 }
 
 std::string DownloadResForm::SizeText(std::int64_t bytes) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/gameplay/DownloadResData.h"
@@ -15,6 +16,7 @@
 
 namespace engine {
 class Image;
+class Sprite;
 class Text;
 }  // namespace engine
 
@@ -27,6 +29,8 @@ public:
     static constexpr float CloseDelay = 0.3f;
     static constexpr float TipsCycle = 8.0f;
     static constexpr const char* DefaultIcon = "Home/ui_Home_icon_3";
+    // UI units of the bar's two rounded ends.
+    static constexpr float MinFillWidth = 44.0f;
     static void Register();
 
     void OnInit(const std::any& userData) override;
@@ -46,7 +50,10 @@ public:
 
     const DownloadResData& Data() const { return downloadResData; }
     bool Closing() const { return m_Closing; }
+    // The bar's value, 0 ... 1.
+    float Progress() const { return m_Progress; }
 
+    // The bar's fill; its right edge follows the progress.
     engine::Image* LoadSlider = nullptr;
     engine::Text* ProgressTxt = nullptr;
     engine::Text* Tips = nullptr;
@@ -68,6 +75,9 @@ private:
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> m_Files;
     bool m_Open = false;
     bool m_Closing = false;
+    float m_Progress = 0.0f;
+    std::shared_ptr<engine::Sprite> m_DefaultIcon;
+    bool m_IconReplaced = false;
 };
 
 }  // namespace game
