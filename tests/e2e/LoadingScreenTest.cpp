@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/App.h"
 #include "engine/Image.h"
@@ -16,10 +19,13 @@
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
 #include "game/app/UpdateResourceEventArgs.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/resources/LoadingForm.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
+#include "game/util/QKTimeUtils.h"
 
 namespace game {
 namespace {
@@ -106,7 +112,14 @@ TEST_F(LoadingScreenTest, CreepsWithTipsUntilTheFirstScreenReportsThenHidesForGo
     m_Game->App().StepSeconds(0.6f);
     EXPECT_NE(layer->Tips->GetText(), firstTip) << "the tip did not change after 8 s";
 
-    engine::LogCapture log;
+    // The end of loading asks the resource queue for today's daily set.
+    auto& update = GameServiceLinks::Current().TryUpdateResources;
+    const auto queue = update;
+    std::vector<std::pair<std::string, int>> asked;
+    update = [&](const std::string& name, GameServiceLinks::DownloadCallback done, int priority) {
+        asked.emplace_back(name, priority);
+        if (queue) queue(name, std::move(done), priority);
+    };
     bool finished = false;
     UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResourceFinish,
                                   std::function<void()>([&] { finished = true; }));
@@ -116,7 +129,9 @@ TEST_F(LoadingScreenTest, CreepsWithTipsUntilTheFirstScreenReportsThenHidesForGo
     m_Game->App().StepFrames(6);
     EXPECT_TRUE(finished);
     EXPECT_FALSE(layer->GetNode().ActiveInHierarchy());
-    EXPECT_TRUE(log.Contains("today's daily picture set"));
+    const std::string today = GameService::GetDailyAtlasName(QKTimeUtils::CurrentNetTime());
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{today, 0}}));
+    update = queue;
 
     // Later reports (each opening of the home screen) reach nothing.
     UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResourceFinish);

@@ -2,11 +2,13 @@
 
 #include "engine/FormBinding.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/StatisticsEvent.h"
+#include "game/resources/DownloadManager.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void RepeatPlayNoScoreForm::Bind(engine::FormBinding& bind) {
     bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
     bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
+    bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    AdTag = bind.GetNode("Panel/DownloadBtn/AdTag");
 }
 
 void RepeatPlayNoScoreForm::OnOpen(const std::any& userData) {
@@ -29,7 +33,25 @@ void RepeatPlayNoScoreForm::OnOpen(const std::any& userData) {
         engine::Log::Warning("RepeatPlayNoScoreForm opened without the picture to replay; closed");
         // Closed on the next frame: the form manager is still opening it now.
         After(0.0f, [this] { CloseOnce(); });
+        return;
     }
+    DownloadManager& downloads = DownloadManager::Instance();
+    const bool watched = levelData->ImageType == ImageType::Stage
+                             ? downloads.HaveWatchAd(levelData->Id)
+                             : downloads.HaveWatchAd(levelData->Tid, levelData->Id);
+    ResultForms::SetActive(AdTag, !watched);
+}
+
+void RepeatPlayNoScoreForm::OnDownloadClick() {
+    if (!levelData) return;
+    engine::NodeRef alive = GetNode().Ref();
+    auto hideTag = [this, alive] {
+        if (alive) ResultForms::SetActive(AdTag, false);
+    };
+    if (levelData->ImageType == ImageType::Stage)
+        DownloadManager::Instance().TryDownloadPicture(levelData->Id, hideTag);
+    else
+        DownloadManager::Instance().TryDownloadPicture(levelData->Tid, levelData->Id, hideTag);
 }
 
 void RepeatPlayNoScoreForm::OnPlayClick() {

@@ -23,6 +23,8 @@ public:
 
     void OnPlayClick();
     void OnCancelClick();
+    // Saves the picture to the gallery, after the rewarded video when one is due.
+    void OnDownloadClick();
 
     const std::optional<LevelData>& Level() const { return levelData; }
 
@@ -31,6 +33,7 @@ protected:
 
 private:
     std::optional<LevelData> levelData;
+    engine::Node* AdTag = nullptr;
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
+#include "game/resources/DownloadManager.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/TimeStampManager.h"
 
@@ -52,6 +53,8 @@ void StageSuccessForm::Bind(engine::FormBinding& bind) {
     HomeBtn = bind.OnClick("Panel/HomeBtn", [this] { OnHomeClick(); });
     RestartBtn = bind.OnClick("Panel/RestartBtn", [this] { OnRestartBtnClick(); });
     ComingSoon = bind.GetNode("Panel/ComingSoon");
+    DownloadBtn = bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    AdTag = bind.GetNode("Panel/DownloadBtn/AdTag");
     if (Crown != nullptr) m_CrownHome = Crown->GetNode().Transform().AnchoredPosition();
 }
 
@@ -72,6 +75,8 @@ void StageSuccessForm::OnOpen(const std::any& userData) {
     Show(NextBtn, false);
     Show(HomeBtn, false);
     Show(RestartBtn, false);
+    Show(DownloadBtn, false);
+    ResultForms::SetActive(AdTag, !DownloadManager::Instance().HaveWatchAd(stage));
     ResultForms::SetActive(ComingSoon, false);
     m_ButtonsShown = false;
     if (CrownEffect != nullptr) CrownEffect->Stop(true);
@@ -154,6 +159,13 @@ void StageSuccessForm::AdStep() {
     After(ResultForms::ButtonsDelay, [this] { ShowButtons(); });
 }
 
+void StageSuccessForm::OnDownloadClick() {
+    engine::NodeRef alive = GetNode().Ref();
+    DownloadManager::Instance().TryDownloadPicture(Service().CurStageId, [this, alive] {
+        if (alive) ResultForms::SetActive(AdTag, false);
+    });
+}
+
 void StageSuccessForm::FollowUp() {
     if (onClose) {
         onClose();
@@ -168,10 +180,11 @@ void StageSuccessForm::ShowButtons() {
     Show(NextBtn, true);
     Show(RestartBtn, true);
     Show(HomeBtn, !last);
+    Show(DownloadBtn, true);
     ResultForms::SetActive(ComingSoon, last);
     engine::App* app = engine::App::Current();
     if (app == nullptr) return;
-    for (engine::Button* b : {NextBtn, RestartBtn, HomeBtn}) {
+    for (engine::Button* b : {NextBtn, RestartBtn, HomeBtn, DownloadBtn}) {
         if (b == nullptr || !b->GetNode().ActiveSelf()) continue;
         b->GetNode().Transform().SetLocalScale(0.0f);
         engine::NodeTweens::Scale(app->Tweens(), b->GetNode(), 1.0f, 0.3f)

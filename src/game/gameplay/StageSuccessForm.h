@@ -35,6 +35,8 @@ public:
     void OnNextClick();
     void OnHomeClick();
     void OnRestartBtnClick();
+    // Saves the picture to the gallery, after the rewarded video when one is due.
+    void OnDownloadClick();
 
     // The crown tier shown (1 bronze … 4 colourful).
     int ShownCrown() const { return m_Crown; }
@@ -63,6 +65,8 @@ private:
     engine::Button* HomeBtn = nullptr;
     engine::Button* RestartBtn = nullptr;
     engine::Node* ComingSoon = nullptr;
+    engine::Button* DownloadBtn = nullptr;
+    engine::Node* AdTag = nullptr;
     engine::Vec2 m_CrownHome{};
     int m_Crown = 0;
     bool m_ButtonsShown = false;

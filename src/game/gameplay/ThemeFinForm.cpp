@@ -19,6 +19,7 @@
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
+#include "game/resources/DownloadManager.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -42,6 +43,9 @@ void ThemeFinForm::Bind(engine::FormBinding& bind) {
     Fill = bind.Get<engine::Image>("Panel/Crowns/Track/Fill");
     BtnHolder = bind.GetNode("Panel/BtnHolder");
     NeedCrowns = bind.GetNode("Panel/NeedCrowns");
+    bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    DownloadBtn = bind.GetNode("Panel/DownloadBtn");
+    AdIcon = bind.GetNode("Panel/DownloadBtn/AdTag");
     for (int i = 0; i < 3; ++i)
         CrownImgs[i] = bind.Get<engine::Image>("Panel/Crowns/Crown" + std::to_string(i + 1));
     bind.OnClick("Panel/BtnHolder/NextBtn", [this] { OnNextClick(); });
@@ -69,6 +73,9 @@ void ThemeFinForm::OnOpen(const std::any& userData) {
     ResultForms::SetActive(BtnHolder, false);
     // Saving the picture to the gallery needs three crowns.
     ResultForms::SetActive(NeedCrowns, data.CrNum < 3);
+    ResultForms::SetActive(DownloadBtn, false);
+    ResultForms::SetActive(
+        AdIcon, !DownloadManager::Instance().HaveWatchAd(Service().CurThemeId, data.LvIdx));
     AnimateCrowns();
     AdStep();
 }
@@ -84,10 +91,21 @@ void ThemeFinForm::AdStep() {
 
 void ThemeFinForm::ShowButtons() {
     ResultForms::SetActive(BtnHolder, true);
+    ResultForms::SetActive(DownloadBtn, data.CrNum >= 3);
     engine::App* app = engine::App::Current();
-    if (app == nullptr || BtnHolder == nullptr) return;
-    BtnHolder->Transform().SetLocalScale(0.0f);
-    engine::NodeTweens::Scale(app->Tweens(), *BtnHolder, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    if (app == nullptr) return;
+    for (engine::Node* node : {BtnHolder, DownloadBtn}) {
+        if (node == nullptr || !node->ActiveSelf()) continue;
+        node->Transform().SetLocalScale(0.0f);
+        engine::NodeTweens::Scale(app->Tweens(), *node, 1.0f, 0.3f).SetEase(engine::Ease::OutBack);
+    }
+}
+
+void ThemeFinForm::OnDownloadClick() {
+    engine::NodeRef alive = GetNode().Ref();
+    DownloadManager::Instance().TryDownloadPicture(Service().CurThemeId, data.LvIdx, [this, alive] {
+        if (alive) ResultForms::SetActive(AdIcon, false);
+    });
 }
 
 void ThemeFinForm::SetProgressText(int number) {

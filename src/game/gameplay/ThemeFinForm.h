@@ -30,6 +30,8 @@ public:
 
     void OnNextClick();
     void OnBackClick();
+    // Saves the picture to the gallery, after the rewarded video when one is due.
+    void OnDownloadClick();
 
     const ThemeFinData& Data() const { return data; }
     int ShownNumber() const { return m_Number; }
@@ -52,6 +54,8 @@ private:
     engine::Image* Fill = nullptr;
     engine::Node* BtnHolder = nullptr;
     engine::Node* NeedCrowns = nullptr;
+    engine::Node* DownloadBtn = nullptr;
+    engine::Node* AdIcon = nullptr;
     std::array<engine::Image*, 3> CrownImgs{};
     int m_Number = 0;
     float m_Value = 0;
