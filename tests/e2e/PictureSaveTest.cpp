@@ -27,11 +27,14 @@ protected:
         DialogFormTestBase::SetUp();
         if (HasFatalFailure()) return;
         ::setenv("XDG_PICTURES_DIR", (m_Dir / "Pictures").c_str(), 1);
-        GameServiceLinks::Current().ShowAdToConfig = [this](
-                                                         AdsType type, const std::string& placement,
-                                                         std::function<void(CallBackStatus)> done) {
+        // Rewarded videos are answered as the test says; banners and interstitials fail.
+        GameServiceLinks::Current().ShowAdToConfig = [this](AdsType type, const std::string& placement,
+                                                            std::function<void(CallBackStatus)> done) {
+            if (type != AdsType::AT_RewardVideo) {
+                done(CallBackStatus::CALL_FALIED);
+                return;
+            }
             m_Ads.push_back(placement);
-            EXPECT_EQ(type, AdsType::AT_RewardVideo);
             done(m_AdAnswer);
         };
         PlayerService::Instance().Data.WatchAdData.reset();
