@@ -24,6 +24,7 @@
 #include "game/platform/PlatformComponentBase.h"
 #include "game/platform/PlatformInterface.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/player/StatisticsService.h"
 #include "game/resources/GallerySaver.h"
 #include "game/ui/UIExtension.h"
@@ -79,7 +80,7 @@ namespace {
 // Asks for the rewarded video that unlocks saving a picture; `granted` runs once it was
 // watched, otherwise the player is told the video is not ready and nothing is saved.
 void RequestDownloadAd(std::function<void()> granted) {
-    StatisticsService::Instance().OnEvent(216);
+    StatisticsService::Instance().OnEvent(StatisticsEvent::PictureSaveAdClick);
     ResultForms::RequestAd(
         AdsType::AT_RewardVideo, Constant::AD::sp_003,
         [granted = std::move(granted)](bool watched) {
@@ -89,7 +90,7 @@ void RequestDownloadAd(std::function<void()> granted) {
                                        std::string(Constant::AD::AD_Loading), std::string("OkKey"));
                 return;
             }
-            StatisticsService::Instance().OnEvent(217);
+            StatisticsService::Instance().OnEvent(StatisticsEvent::PictureSaveAdSuccess);
             granted();
         },
         ResultForms::RewardedTimeout);
@@ -129,7 +130,7 @@ void DownloadManager::DownloadStagePicture(int id) {
     statistics.SetParam("Level", std::to_string(id));
     statistics.SetParam("Event", "Download");
     statistics.SetVersionParam();
-    statistics.OnEvent(191);
+    statistics.OnEvent(StatisticsEvent::LevelEvent);
 }
 
 void DownloadManager::DownloadThemePicture(int tid, int id) {

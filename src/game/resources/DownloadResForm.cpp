@@ -16,6 +16,7 @@
 #include "game/home/DialogForms.h"
 #include "game/home/NetErrorData.h"
 #include "game/player/PlayerService.h"
+#include "game/player/StatisticsEvent.h"
 #include "game/player/StatisticsService.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/resources/UpdateResourceService.h"
@@ -83,7 +84,7 @@ void DownloadResForm::OnOpen(const std::any& userData) {
             UpdateResourceService::Instance().UpdateResources(small, PlayerHandler(), 0);
     }
     ReportStatistics();
-    StatisticsService::Instance().OnEvent(195);
+    StatisticsService::Instance().OnEvent(StatisticsEvent::DownloadShow);
     ShowIcon();
 }
 
@@ -172,7 +173,7 @@ void DownloadResForm::OnClose(bool isShutdown, const std::any& userData) {
         StatisticsService::Instance().SetParam(
             "LoadTime",
             LoadingLayer::FormatNumber(std::round(loadTime), 0, LoadingLayer::NumberFormat{}));
-        StatisticsService::Instance().OnEvent(196);
+        StatisticsService::Instance().OnEvent(StatisticsEvent::DownloadClose);
         UpdateResourceService::Instance().CancelCallBack(downloadResData.resName, this);
     }
     m_Open = false;
