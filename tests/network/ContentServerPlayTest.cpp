@@ -66,10 +66,12 @@ TEST_F(ContentServerPlayTest, WinsTwelveStagesDownloadingTheLaterOnesFromTheServ
          ++i) {
         game.App().Step();
     }
-    if (GameEntry::Resource().GetResourceUpdater() == nullptr ||
+    // Package mode: everything comes from the shipped tree and nothing is downloaded.
+    if (GameEntry::Resource().PackageMode() ||
+        GameEntry::Resource().GetResourceUpdater() == nullptr ||
         !GameEntry::UI().HasUIFormLogic("DownloadResForm")) {
-        GTEST_SKIP() << "the game has no downloader or no download form yet: stages past the "
-                        "shipped ones cannot be fetched";
+        GTEST_SKIP() << "the game starts in package mode, or has no downloader or no download "
+                        "form yet: stages past the shipped ones cannot be fetched";
     }
     EXPECT_EQ(game.Run(), 0);
     ASSERT_NE(game.GetAutoplay(), nullptr);
