@@ -1,7 +1,9 @@
 #include "framework/DownloadUri.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
+#include <cctype>
 #include <memory>
 
 namespace framework {
@@ -54,6 +56,20 @@ std::string DownloadUri::EncodePath(std::string_view path) {
 
 bool DownloadUri::IsHttp(std::string_view uri) {
     return StartsWith(uri, "http://") || StartsWith(uri, "https://");
+}
+
+bool DownloadUri::IsOnThisMachine(const std::string& uri) {
+    if (StartsWith(uri, "file://")) return true;
+    if (!IsHttp(uri)) return false;
+    UrlParts parts;
+    if (!Split(uri, parts)) return false;
+    std::string host = parts.host;
+    for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (host == "localhost" || host == "[::1]" || host == "::1") return true;
+    // A dotted address, not a name that merely starts with "127.".
+    in_addr v4{};
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 &&
+           (ntohl(v4.s_addr) >> 24) == 127;
 }
 
 std::string DownloadUri::NormalizePrefix(std::string_view prefix) {

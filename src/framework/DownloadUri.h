@@ -23,6 +23,10 @@ public:
     static bool MayRedirect(const std::string& from, const std::string& to, std::string& why);
     // http or https (the schemes that answer with status codes, ranges and redirects).
     static bool IsHttp(std::string_view uri);
+    // Whether fetching from `uri` needs no network: a file address, or an http(s) address on
+    // the loopback interface (localhost, 127.x.x.x, ::1). A content tree on the player's own
+    // machine is reachable with every network adapter down.
+    static bool IsOnThisMachine(const std::string& uri);
 };
 
 }  // namespace framework

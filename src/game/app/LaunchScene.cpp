@@ -131,9 +131,10 @@ void LaunchScene::InitBuiltinComponents() {
     auto& events = core.AddComponent<framework::EventSystem>();
     auto& resources = core.AddComponent<framework::ResourceComponent>();
     resources.Init(m_Options.resourceDir, m_Options.dataDir / "cache");
-    resources.SetPackageMode(true);
-    // Everything that asks for a resource group or the version list goes through it; the
-    // version check sets the address it downloads from.
+    // Updatable: the version check reads the content server's version list, and groups that
+    // are not shipped are downloaded into the cache on demand. Everything that asks for a
+    // resource group or the version list goes through the downloader; the version check sets
+    // the address it downloads from.
     resources.SetResourceUpdater(std::make_unique<framework::ResourceDownloader>(resources, events));
     // Tables and dictionaries read their bytes through the resource manager, which gives
     // each asset back at once: a file read again (a retried start-up load) is read anew.

@@ -5,6 +5,7 @@
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "framework/DownloadUri.h"
 #include "framework/EventSystem.h"
 #include "framework/ResourceComponent.h"
 #include "framework/WebRequestComponent.h"
@@ -228,7 +229,7 @@ void ProcedureCheckVersion::CheckNetwork() {
     }
     const EnumNetWorkState state =
         GameEntry::HasPlatform() ? GameEntry::Platform().GetNetWorkState() : EnumNetWorkState::No;
-    if (IsReachable(state)) {
+    if (IsReachable(state) || framework::DownloadUri::IsOnThisMachine(VersionServerBase())) {
         RequestVersionUrl();
         return;
     }
@@ -268,8 +269,7 @@ void ProcedureCheckVersion::UseLocalInfo() {
     CheckVersionList();
 }
 
-void ProcedureCheckVersion::RequestVersionUrl() {
-    UpdateResourceEventArgs::Post(this, UpdateResourceEventType::UpdateBuildInfo);
+std::string ProcedureCheckVersion::VersionServerBase() {
     std::string base =
         GameEntry::HasQKConfig() ? GameEntry::QKConfig().NetConfig("CommonUrl") : std::string();
     if (GameEntry::HasPlatform() && GameEntry::Platform().IsDebugMode()) {
@@ -278,7 +278,13 @@ void ProcedureCheckVersion::RequestVersionUrl() {
             if (!test.empty()) base = test;
         }
     }
-    const std::string url = VersionUrlRequestPath(base, QKTimeUtils::CurrentTimeMillis());
+    return base;
+}
+
+void ProcedureCheckVersion::RequestVersionUrl() {
+    UpdateResourceEventArgs::Post(this, UpdateResourceEventType::UpdateBuildInfo);
+    const std::string url =
+        VersionUrlRequestPath(VersionServerBase(), QKTimeUtils::CurrentTimeMillis());
     mRequestVInfo = 1;
     engine::Log::Info(url);
     m_RequestSerial =

@@ -81,6 +81,8 @@ private:
     void UseLocalInfo();
     // In the background run: no prompt and no fallback; back to the main procedure.
     bool GiveUpInBackground();
+    // The address the version documents are asked from (the test address in debug mode).
+    static std::string VersionServerBase();
     void RequestVersionUrl();
     void RequestVersionInfo();
     void OnWebRequestSuccess(const framework::GameEventArgs& e);

@@ -3,8 +3,10 @@
 #include <charconv>
 #include "engine/Log.h"
 
+#include "framework/DownloadUri.h"
 #include "framework/FrameworkCore.h"
 #include "framework/LocalizationComponent.h"
+#include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
@@ -239,6 +241,12 @@ void PlatformComponent::Vibrate(int time) {
 }
 
 bool PlatformComponent::HasNetwork() {
+    // Pictures fetched from this machine (the built content tree, a local server) need no
+    // network adapter.
+    std::string source = GameEntry::HasCore() ? GameEntry::Resource().UpdatePrefixUri() : "";
+    if (source.empty() && GameEntry::HasQKConfig())
+        source = GameEntry::QKConfig().NetConfig("CommonUrl");
+    if (!source.empty() && framework::DownloadUri::IsOnThisMachine(source)) return true;
     const EnumNetWorkState state = GetNetWorkState();
     if (state == EnumNetWorkState::Wifi || state == EnumNetWorkState::Mobile) return true;
     OpenForm(UIFormId::NetErrorForm);
