@@ -608,4 +608,26 @@ void ResourceComponent::UpdateVersionList(const VersionListInfo& info,
     });
 }
 
+bool ResourceComponent::CanWriteCache(std::string& why) const {
+    std::error_code ec;
+    std::filesystem::create_directories(m_CacheRoot, ec);
+    if (ec) {
+        why = "can not create '" + m_CacheRoot.string() + "': " + ec.message();
+        return false;
+    }
+    const std::filesystem::path probe = m_CacheRoot / ".write-probe";
+    {
+        std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+        out << "probe";
+        out.flush();
+        if (!out) {
+            why = "can not write in '" + m_CacheRoot.string() + "'";
+            std::filesystem::remove(probe, ec);
+            return false;
+        }
+    }
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
 }  // namespace framework

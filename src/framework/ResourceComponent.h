@@ -77,6 +77,9 @@ public:
               int workerCount = 2);
     const std::filesystem::path& ReadOnlyPath() const { return m_ShippedRoot; }
     const std::filesystem::path& ReadWritePath() const { return m_CacheRoot; }
+    // Whether files can be created in the read-write folder (made when missing). False with
+    // `why` set for a read-only disk, a file in the folder's place, a full disk.
+    bool CanWriteCache(std::string& why) const;
 
     // Package mode: everything comes from the shipped tree, nothing is downloaded.
     void SetPackageMode(bool packageMode) { m_PackageMode = packageMode; }

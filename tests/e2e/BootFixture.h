@@ -38,9 +38,10 @@ public:
     }
 
     // Builds the game on `resourceDir`; nothing has run yet.
-    void Init(const std::filesystem::path& resourceDir) {
+    void Init(const std::filesystem::path& resourceDir, bool shippedOnly = false) {
         GameOptions options;
         options.headless = true;
+        options.shippedOnly = shippedOnly;
         options.dataDir = m_Dir / "data";
         options.resourceDir = resourceDir;
         options.contentDir = PICTAVO_CONTENT_DIR;

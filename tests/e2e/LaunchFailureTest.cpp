@@ -68,6 +68,8 @@ public:
     }
 
     void Boot() { Init(m_Dir / "resources"); }
+    // A damaged shipped file that the content server cannot replace: the shipped tree alone.
+    void BootShippedOnly() { Init(m_Dir / "resources", true); }
 
     static ConfirmForm* Prompt() {
         engine::Node* node = GameEntry::UIRoot()->Find(ConfirmForm::AssetName);
@@ -107,7 +109,7 @@ TEST_F(LaunchFailureTest, ADamagedStartUpFileIsToldAboveTheLoadingScreen) {
         SetUp();
         c.damage(*this);
         engine::LogCapture log;
-        Boot();
+        BootShippedOnly();
         ASSERT_TRUE(StepUntil([] { return Prompt() != nullptr; }));
         EXPECT_TRUE(log.Contains(c.logged));
         EXPECT_TRUE(log.Contains("Start-up stopped:"));
@@ -128,7 +130,7 @@ TEST_F(LaunchFailureTest, ARepairedFileLoadsOnTryAgain) {
     const fs::path good = m_Dir / "StageInfo.bytes";
     fs::copy_file(table, good);
     CutInHalf("DataTables/Bytes/StageInfo.bytes");
-    Boot();
+    BootShippedOnly();
     ASSERT_TRUE(StepUntil([] { return Prompt() != nullptr; }));
     fs::copy_file(good, table, fs::copy_options::overwrite_existing);
     Prompt()->OnClick(true);
@@ -136,6 +138,20 @@ TEST_F(LaunchFailureTest, ARepairedFileLoadsOnTryAgain) {
     EXPECT_TRUE(StepUntil([] {
         return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
     }));
+}
+
+// With a content server, the version list knows the shipped file's bytes: a damaged copy is
+// fetched again into the cache and the start goes on without asking the player.
+TEST_F(LaunchFailureTest, ADamagedShippedTableIsFetchedAgainFromTheContentServer) {
+    CutInHalf("DataTables/Bytes/StageInfo.bytes");
+    engine::LogCapture log;
+    Boot();
+    ASSERT_TRUE(StepUntil([] {
+        return dynamic_cast<ProcedureMain*>(GameEntry::Procedure().CurrentProcedure()) != nullptr;
+    }));
+    EXPECT_EQ(Prompt(), nullptr);
+    EXPECT_FALSE(log.Contains("Can not load data table"));
+    EXPECT_TRUE(fs::exists(m_Dir / "data/cache" / kRoot / "DataTables/Bytes/StageInfo.bytes"));
 }
 
 TEST_F(LaunchFailureTest, AMissingStagePictureShowsTheLoadErrorFormOnTop) {
@@ -154,7 +170,7 @@ TEST_F(LaunchFailureTest, AFirstScreenThatCannotBeBuiltIsTold) {
     std::ofstream(Resource("Modules/Game/Prefabs/GameForm.prefab"), std::ios::trunc)
         << "{\"format\": \"pictavo-templ";
     engine::LogCapture log;
-    Boot();
+    BootShippedOnly();
     ASSERT_TRUE(StepUntil([] { return Prompt() != nullptr; }));
     EXPECT_TRUE(log.Contains("could not be opened"));
 }
@@ -178,14 +194,13 @@ namespace game {
 namespace {
 
 // The end of loading asks the download queue for today's daily picture set, once, and only
-// when the device lacks it.
+// when the device lacks it: the first start fetches it, the next start finds it.
 using EndOfLoadTest = LaunchFailureTest;
 
 TEST_F(EndOfLoadTest, TodaysDailySetIsQueuedOnlyWhenMissing) {
     for (const bool present : {false, true}) {
         SCOPED_TRACE(present ? "set present" : "set missing");
-        TearDown();
-        SetUp();
+        m_Game.reset();  // the second start keeps the first one's data folder
         Boot();
         // The daily cycle is known once the tables are in; the first screen is not open yet.
         ASSERT_TRUE(StepUntil([] {
@@ -193,24 +208,24 @@ TEST_F(EndOfLoadTest, TodaysDailySetIsQueuedOnlyWhenMissing) {
                    nullptr;
         }));
         const std::string name = GameService::GetDailyAtlasName(QKTimeUtils::CurrentNetTime());
-        if (present) {
-            const fs::path atlas =
-                m_Dir / "resources" / AssetUtility::GetAtlasAsset(name, "Modules");
-            fs::create_directories(atlas.parent_path());
-            std::ofstream(atlas) << "{}";
-        }
         std::vector<std::pair<std::string, int>> queued;
-        GameServiceLinks::Current().TryUpdateResources =
-            [&](const std::string& group, GameServiceLinks::DownloadCallback done, int priority) {
-                queued.emplace_back(group, priority);
-                EXPECT_TRUE(done);
-            };
+        auto& links = GameServiceLinks::Current();
+        links.TryUpdateResources = [&queued, queue = links.TryUpdateResources](
+                                       const std::string& group,
+                                       GameServiceLinks::DownloadCallback done, int priority) {
+            queued.emplace_back(group, priority);
+            EXPECT_TRUE(done);
+            queue(group, std::move(done), priority);
+        };
         ASSERT_TRUE(StepUntil([] { return LoadingForm::Current()->Finished(); }));
         m_Game->App().StepSeconds(1.0f);
         if (present) {
             EXPECT_TRUE(queued.empty());
         } else {
             EXPECT_EQ(queued, (std::vector<std::pair<std::string, int>>{{name, 0}}));
+            ASSERT_TRUE(StepUntil([&] {
+                return GameService::CheckHasAsset(AssetUtility::GetAtlasAsset(name, "Modules"));
+            }));
         }
     }
 }

@@ -65,9 +65,10 @@ protected:
         return true;
     }
 
-    void Boot(int frames = 90) {
+    void Boot(int frames = 90, bool shippedOnly = false) {
         GameOptions options;
         options.headless = true;
+        options.shippedOnly = shippedOnly;
         options.dataDir = m_Dir / "data";
         options.resourceDir = m_Dir / "resources";
         options.contentDir = PICTAVO_CONTENT_DIR;
@@ -113,7 +114,7 @@ TEST_F(LaunchTest, TheFormRootFollowsTheWindowShape) {
 TEST_F(LaunchTest, AMissingTableIsReportedAndTheGameKeepsRunning) {
     fs::remove(Resource("Assets/GameMain/QKResources/DataTables/Bytes/StageInfo.bytes"));
     engine::LogCapture log;
-    Boot(1);
+    Boot(1, /*shippedOnly=*/true);  // no server to fetch a good copy from
     EXPECT_TRUE(StepUntil([&] {
         return log.Contains("Can not load data table 'Assets/GameMain/QKResources/DataTables/Bytes/StageInfo.bytes'");
     }));
@@ -125,7 +126,7 @@ TEST_F(LaunchTest, AnUnreadableDictionaryIsReported) {
     std::ofstream(Resource("Assets/GameMain/QKResources/Localization/English/Dictionaries/Default.json"))
         << "[{\"Language\": \"English\", \"PlayKey\": ";
     engine::LogCapture log;
-    Boot(1);
+    Boot(1, /*shippedOnly=*/true);  // no server to fetch a good copy from
     EXPECT_TRUE(StepUntil([&] {
         return log.Contains("Can not load dictionary 'Assets/GameMain/QKResources/Localization/English/"
                             "Dictionaries/Default.json'");

@@ -260,6 +260,9 @@ TEST_F(VersionCheckTest, WithoutANetworkTheRequiredCheckAsksAndTheOptionalOneGoe
     m_Network = EnumNetWorkState::No;
     Init();
     GameEntry::QKConfig().mCustomDic["NeedCheckNetwork"].mBoolValue = true;
+    // A server elsewhere: with no network adapter up it cannot be asked at all.
+    const std::string local = GameEntry::QKConfig().NetConfig("CommonUrl");
+    GameEntry::QKConfig().SetNetConfig("CommonUrl", "https://content.example.com/");
     ASSERT_TRUE(StepUntil([this] { return !m_Prompts.empty(); }));
     EXPECT_EQ(m_Prompts[0].titleKey, "NetErrorFormKey");
     EXPECT_EQ(m_Prompts[0].messageKey, "CheckVersion.Tips1");
@@ -269,6 +272,7 @@ TEST_F(VersionCheckTest, WithoutANetworkTheRequiredCheckAsksAndTheOptionalOneGoe
     EXPECT_EQ(form->TitleText->GetText(), GameEntry::Localization().GetString("NetErrorFormKey"));
     // "Try Again" with the network back asks the server.
     m_Network = EnumNetWorkState::Wifi;
+    GameEntry::QKConfig().SetNetConfig("CommonUrl", local);
     Confirm();
     ASSERT_TRUE(StepUntil([this] { return PassedCheck(); }));
     EXPECT_FALSE(GameService::HadUpdateLocalInfo);

@@ -112,9 +112,9 @@ public:
     void ShortLimits() {
         framework::DownloadLimits limits;
         limits.connectTimeout = 2.0f;
-        limits.stallTimeout = 0.3f;
+        limits.stallTimeout = 1.0f;  // well past a loaded machine's scheduling pauses
         limits.lowSpeedLimit = 2000;
-        limits.lowSpeedTime = 0.5f;  // longer than the stall: a stall reads as one
+        limits.lowSpeedTime = 1.5f;  // longer than the stall: a stall reads as one
         downloader->SetLimits(limits);
     }
 

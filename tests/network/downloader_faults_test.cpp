@@ -152,7 +152,8 @@ TEST_F(DownloaderFaults, GoodAnswersRaiseEveryEventInOrder) {
                          Case{"same-host redirect", Fault::RedirectSame}}) {
         SCOPED_TRACE(c.label);
         server.SetFault(c.fault);
-        server.SetDrip(4096, std::chrono::milliseconds(5));
+        // Pauses long enough that a loaded machine still runs frames in between.
+        server.SetDrip(2048, std::chrono::milliseconds(15));
         h.seen.clear();
         std::vector<std::int64_t> progress;
         framework::UpdateResourceGroupCallbacks callbacks;

@@ -208,6 +208,30 @@ TEST_F(PlatformServicesTest, NoNetworkOpensTheNetworkErrorForm) {
     EXPECT_TRUE(m_Platform->HasNetwork());
 }
 
+// Pictures from this machine need no network adapter; a name that only looks like a
+// loopback address is a remote host.
+TEST_F(PlatformServicesTest, AContentServerOnThisMachineNeedsNoNetwork) {
+    PlatformComponentBase::SetReachabilitySource([] { return EnumNetWorkState::No; });
+    const struct {
+        const char* server;
+        bool local;
+    } cases[] = {
+        {"file:///srv/pictavo/server/", true},
+        {"http://127.0.0.1:8123/", true},
+        {"http://localhost:8123/", true},
+        {"http://[::1]:8123/", true},
+        {"https://cdn.example.com/pictavo/", false},
+        {"http://127.0.0.1.example.com/", false},
+        {"http://192.0.2.7/", false},
+    };
+    for (const auto& c : cases) {
+        m_OpenedForms.clear();
+        GameEntry::QKConfig().SetNetConfig("CommonUrl", c.server);
+        EXPECT_EQ(m_Platform->HasNetwork(), c.local) << c.server;
+        EXPECT_EQ(m_OpenedForms.empty(), c.local) << c.server;
+    }
+}
+
 TEST_F(PlatformServicesTest, BackgroundSimulationPausesOnceAndRestores) {
     auto& base = *m_Core.GetComponent<BaseComponent>();
     base.SetGameSpeed(1.5f);

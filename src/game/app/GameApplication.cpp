@@ -68,7 +68,8 @@ bool GameApplication::Init() {
     std::filesystem::create_directories(m_Options.dataDir, ec);
     m_Scene = std::make_unique<LaunchScene>(
         *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
-                              m_Options.contentDir.string(), m_Options.contentServer});
+                              m_Options.contentDir.string(), m_Options.contentServer,
+                              m_Options.shippedOnly});
     m_Scene->Start();
     DiagnosticForm::Register();
     GameplayForms::Register();

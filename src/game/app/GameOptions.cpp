@@ -21,6 +21,8 @@ std::string GameOptions::Usage() {
            "  --content-server URL  fetch the version documents and pictures from URL\n"
            "                        (http://, https:// or file://; default: the built content\n"
            "                        tree through file://; tools/serve prints one)\n"
+           "  --shipped-only        play only what ships with the game: no version check, no\n"
+           "                        downloads (the stages past the shipped ones stay locked)\n"
            "  --autoplay            play by itself (tutorial, a pinch, every difference at "
            "one-second\n"
            "                        steps), go on to the next stage, then home; exit 0 when every\n"
@@ -95,6 +97,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--shipped-only") {
+            options.shippedOnly = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages" ||

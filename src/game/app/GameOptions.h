@@ -35,6 +35,8 @@ struct GameOptions {
     std::string contentServer;
     // No ads (rewards after the game's own reward card) or the simulated ad views.
     DesktopAds ads = DesktopAds::None;
+    // Only the shipped tree: no version check and no downloads.
+    bool shippedOnly = false;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args,

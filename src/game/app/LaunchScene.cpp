@@ -1,5 +1,6 @@
 #include "game/app/LaunchScene.h"
 
+
 #include "engine/App.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -27,6 +28,7 @@
 #include "game/data/DataTableExtension.h"
 #include "game/data/LocalizationJsonHelper.h"
 #include "game/data/QKConfigComponent.h"
+#include "game/gameplay/GameService.h"
 #include "game/data/QKDictionaryData.h"
 #include "game/home/SaveFailureNotice.h"
 #include "game/platform/AnalyticsBase.h"
@@ -80,6 +82,7 @@ LaunchScene::~LaunchScene() {
 }
 
 void LaunchScene::Start() {
+    GameService::ResetRunFlags();
     DataTableExtension::RegisterRowClasses();
     GameComponents::Register();
     UIExtension::Init();
@@ -131,6 +134,7 @@ void LaunchScene::InitBuiltinComponents() {
     auto& events = core.AddComponent<framework::EventSystem>();
     auto& resources = core.AddComponent<framework::ResourceComponent>();
     resources.Init(m_Options.resourceDir, m_Options.dataDir / "cache");
+    resources.SetPackageMode(m_Options.shippedOnly);
     // Updatable: the version check reads the content server's version list, and groups that
     // are not shipped are downloaded into the cache on demand. Everything that asks for a
     // resource group or the version list goes through the downloader; the version check sets

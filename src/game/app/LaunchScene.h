@@ -30,6 +30,8 @@ struct LaunchOptions {
     std::string contentDir;
     // Content-server base address that replaces the configured one (empty: keep it).
     std::string contentServer;
+    // Only the shipped tree (package mode): no version check and no downloads.
+    bool shippedOnly = false;
 };
 
 class AnalyticsBase;

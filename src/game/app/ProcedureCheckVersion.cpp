@@ -217,6 +217,14 @@ void ProcedureCheckVersion::Unsubscribe() {
 
 void ProcedureCheckVersion::CheckNetwork() {
     auto& resource = GameEntry::Resource();
+    // A cache that cannot be written holds no version list and no download: this run plays
+    // the shipped pictures (the player is told that progress cannot be saved).
+    std::string why;
+    if (!resource.PackageMode() && !resource.CanWriteCache(why)) {
+        engine::Log::Warning("The download cache can not be written (" + why +
+                             "): this run plays the shipped pictures only.");
+        resource.SetPackageMode(true);
+    }
     // Without a downloader there is nowhere to update from: the shipped tree is everything,
     // exactly as in package mode.
     if (resource.PackageMode() || resource.GetResourceUpdater() == nullptr) {

@@ -62,6 +62,13 @@ public:
     static inline bool HadNeedUpdateAssets = false;
     static inline bool HadUpdateLocalInfo = false;
     static inline bool IsChanageScene = false;
+    // The launch flags above live for one run of the framework: a run in the same process
+    // (a restart, the next test) starts from a game that is not open and knows no update.
+    static void ResetRunFlags() {
+        isOpenGame = false;
+        HadNeedUpdateAssets = false;
+        HadUpdateLocalInfo = false;
+    }
     static inline const std::array<std::string, 3> CrownOnPath = {
         "ui_Common_crown_1_2", "ui_Common_crown_2_2", "ui_Common_crown_3_2"};
     static inline const std::array<std::string, 3> CrownOffPath = {

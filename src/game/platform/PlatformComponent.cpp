@@ -243,7 +243,10 @@ void PlatformComponent::Vibrate(int time) {
 bool PlatformComponent::HasNetwork() {
     // Pictures fetched from this machine (the built content tree, a local server) need no
     // network adapter.
-    std::string source = GameEntry::HasCore() ? GameEntry::Resource().UpdatePrefixUri() : "";
+    const auto* resources =
+        GameEntry::HasCore() ? GameEntry::Core().GetComponent<framework::ResourceComponent>()
+                             : nullptr;
+    std::string source = resources != nullptr ? resources->UpdatePrefixUri() : std::string();
     if (source.empty() && GameEntry::HasQKConfig())
         source = GameEntry::QKConfig().NetConfig("CommonUrl");
     if (!source.empty() && framework::DownloadUri::IsOnThisMachine(source)) return true;
