@@ -359,6 +359,29 @@ TEST_F(ThemeAlbumsTest, TheThirdVideoOpensALockedAlbumAndAFailedOneCountsNothing
     EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::UnlockAtlasAdsForm));
 }
 
+// On a desktop the video is the game's own reward card, which names the album.
+TEST_F(ThemeAlbumsTest, TheDesktopRewardCardCountsTowardsTheAlbum) {
+    ThemePage& page = OpenThemePage();
+    GameServiceLinks::Current().ShowAdToConfig = m_Saved.ShowAdToConfig;
+    TapItem(page, kHarborTown);
+    auto& dialog = WaitFor<UnlockAtlasAdsForm>(UIFormId::UnlockAtlasAdsForm);
+    TapAt(dialog, "Panel/AdsBtn");
+    engine::Node* card = nullptr;
+    for (int i = 0; i < kFormFrames && (card == nullptr || !card->ActiveInHierarchy()); ++i) {
+        App().Step();
+        card = App().Root().FindInDescendants("RewardCard");
+    }
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->ActiveInHierarchy());
+    EXPECT_EQ(TextAt(*card, "Panel/Text"), Localized("RewardAlbumKey"));
+    TapNode(card->Find("Panel/CollectBtn"), "collect");
+    for (int i = 0; i < kFormFrames && PlayerService::Instance().Data.ThemeAdsTims == 0; ++i)
+        App().Step();
+    EXPECT_EQ(PlayerService::Instance().Data.ThemeAdsTims, 1);
+    App().StepSeconds(0.3f);
+    EXPECT_EQ(dialog.AdsText()->GetText(), Localized("UnlockAtlasBtn2") + " 1/3");
+}
+
 // The complete-levels button takes the player to the stage list.
 TEST_F(ThemeAlbumsTest, TheLevelsButtonLeadsToTheStageList) {
     ThemePage& page = OpenThemePage([](PlayerData& data) {

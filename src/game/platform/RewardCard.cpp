@@ -40,7 +40,8 @@ void Sprite(engine::Node& node, const char* path, bool sliced) {
     auto* image = node.AddComponent<engine::Image>();
     if (sliced) image->SetType(engine::ImageType::Sliced);
     // Without the resource system (a run without the game's UI) the card stays plain.
-    if (GameEntryBase::HasResource()) UIUtils::ReplaceImageAtlasInModules(image, std::string_view(path));
+    if (GameEntryBase::HasResource())
+        UIUtils::ReplaceImageAtlasInModules(image, std::string_view(path));
 }
 
 std::string Localized(const std::string& key) {
@@ -86,6 +87,7 @@ engine::Node* RewardCard::Create(engine::Node& layer) {
 const char* RewardCard::TextKey(const std::string& placeId) {
     if (placeId == Constant::AD::sp_001) return "RewardHintKey";
     if (placeId == Constant::AD::sp_002) return "RewardReviveKey";
+    if (placeId == Constant::AD::sp_004) return "RewardAlbumKey";
     return "RewardOtherKey";
 }
 
