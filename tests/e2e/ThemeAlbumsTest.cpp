@@ -429,6 +429,7 @@ TEST_F(ThemeAlbumsTest, ACompletedAlbumMovesToTheFront) {
     EXPECT_FALSE(done->Progress()->GetNode().ActiveInHierarchy());
     EXPECT_TRUE(done->LikeToggle()->GetNode().ActiveSelf());
     EXPECT_EQ(Shown().front(), kSweetTreats);
+    Shot("theme_page_completed");
 }
 
 // An album opens scrolled so that the row of the next picture to play is at the top; the

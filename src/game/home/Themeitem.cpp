@@ -36,6 +36,7 @@ bool Themeitem::Bind() {
     m_Btn = bind.OnClick("", [this] { OnItemClick(); });
     m_ThemeImg = bind.Get<engine::Image>("Cover/ThemeImg");
     m_LockImg = bind.Get<engine::Image>("Cover/LockImg");
+    m_Veil = bind.GetNode("Cover/Veil");
     m_HotTagImg = bind.Get<engine::Image>("HotTag");
     m_LikeTog = bind.OnToggled("LikeTog", [this](bool on) { OnLikeToggle(on); });
     m_ThemeNameTxt = bind.Get<engine::Text>("Name");
@@ -74,6 +75,7 @@ void Themeitem::InitView(const ThemeAtlasData& theme) {
     m_Applying = false;
 
     const bool unlocked = data.LockStatus == 1;
+    ResultForms::SetActive(m_Veil, data.LockStatus == 0);
     ResultForms::SetActive(m_ProgressNode, unlocked);
     SetActive(m_LockImg, !unlocked);
     if (unlocked) {

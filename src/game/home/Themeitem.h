@@ -55,6 +55,8 @@ private:
     ThemeAtlasData data;
     engine::Button* m_Btn = nullptr;
     engine::Node* m_ProgressNode = nullptr;
+    // Dims the cover of a locked album.
+    engine::Node* m_Veil = nullptr;
     bool m_Bound = false;
     bool m_BindOk = false;
     bool m_HasData = false;
