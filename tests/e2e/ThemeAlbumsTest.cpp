@@ -61,7 +61,7 @@ protected:
         auto forward = links.OpenUIForm;
         links.OpenUIForm = [this, forward](UIFormId id, std::any data) {
             m_Opens.push_back(id);
-            if (id == UIFormId::DownloadResForm) {
+            if (id == UIFormId::DownloadResForm && !m_RealDownloads) {
                 const auto* request = std::any_cast<DownloadResData>(&data);
                 if (request != nullptr) m_Downloads.push_back(request->resName);
                 if (request != nullptr && request->successCallback) request->successCallback();
@@ -171,6 +171,8 @@ protected:
     std::vector<std::string> m_Downloads;
     std::vector<std::string> m_Videos;
     CallBackStatus m_VideoAnswer = CallBackStatus::CALL_SUCCESS;
+    // Downloads go through the real download form and the content server.
+    bool m_RealDownloads = false;
 };
 
 // A first start: both free albums are open at 0 % with their entries made, the locked
@@ -325,6 +327,32 @@ TEST_F(ThemeAlbumsTest, AnUnlockChanceOpensALockedAlbum) {
     App().StepSeconds(0.3f);
     EXPECT_TRUE(Home()->Theme()->GetNode().ActiveInHierarchy());
     EXPECT_FLOAT_EQ(Home()->Theme()->ThemeList()->GetCutContentPosition().y, listY);
+}
+
+// The covers of an album unlocked with a chance come from the content server before the
+// album opens, and its open picture shows its cover.
+TEST_F(ThemeAlbumsTest, AnUnlockedAlbumFetchesItsCoversFromTheContentServer) {
+    m_RealDownloads = true;
+    ThemePage& page = OpenThemePage([](PlayerData& data) { data.ThemeUnlockTims = 1; });
+    TapItem(page, kFarmLife);
+    auto& dialog = WaitFor<UnlockAtlasForm>(UIFormId::UnlockAtlasForm);
+    TapAt(dialog, "Panel/OkBtn");
+    for (int i = 0; i < kLoadFrames && Album() == nullptr; ++i) App().Step();
+    ThemeAtlasForm& album = WaitAlbum();
+    EXPECT_TRUE(Opened(UIFormId::DownloadResForm));
+    EXPECT_TRUE(PlayerService::Instance().HasDownloadAsset("GameThemeCover_10"));
+    ThemeBtn* first = nullptr;
+    for (int i = 0; i < kLoadFrames; ++i) {
+        first = album.FindCell(0);
+        if (first != nullptr && first->Picture()->GetNode().ActiveSelf()) break;
+        App().Step();
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->Picture()->GetNode().ActiveSelf());
+    EXPECT_FALSE(first->DftMaskNode()->ActiveSelf());
+    // The pictures after it stay covered until they are reached.
+    EXPECT_TRUE(album.FindCell(1)->DftMaskNode()->ActiveSelf());
+    Shot("theme_album_downloaded");
 }
 
 // Without a chance the album takes three videos, counted across visits; a video that is
