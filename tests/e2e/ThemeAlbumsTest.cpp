@@ -505,6 +505,21 @@ TEST_F(ThemeAlbumsTest, TheAlbumOpensAtTheFrontierAndFetchesLaterPictures) {
     if (IsOpen(UIFormId::LoadErrorForm)) UIExtension::CloseUIForm(UIFormId::LoadErrorForm);
     App().StepFrames(3);
 
+    // A picture played before asks first: with all three crowns a replay cannot raise it.
+    m_Opens.clear();
+    Tap(first, "picture 4");
+    ASSERT_TRUE(Opened(UIFormId::RepeatPlayNoScoreForm));
+    UIExtension::CloseUIForm(UIFormId::RepeatPlayNoScoreForm);
+    App().StepSeconds(0.3f);
+    grid.BackTop();
+    App().StepFrames(3);
+    m_Opens.clear();
+    Tap(album.FindCell(1), "picture 2");
+    ASSERT_TRUE(Opened(UIFormId::RepeatPlayForm));
+    EXPECT_FALSE(Opened(UIFormId::RepeatPlayNoScoreForm));
+    UIExtension::CloseUIForm(UIFormId::RepeatPlayForm);
+    App().StepSeconds(0.3f);
+
     m_Downloads.clear();
     Tap(lockTip, "locked picture");
     EXPECT_EQ(m_Messages, std::vector<std::string>{Localized("StageTipsKey")});
