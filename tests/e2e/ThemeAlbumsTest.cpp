@@ -24,6 +24,7 @@
 #include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
+#include "game/gameplay/ThemeFinForm.h"
 #include "game/home/HomeForm.h"
 #include "game/home/ThemeAtlasForm.h"
 #include "game/home/ThemeBtn.h"
@@ -458,6 +459,35 @@ TEST_F(ThemeAlbumsTest, ACompletedAlbumMovesToTheFront) {
     EXPECT_TRUE(done->LikeToggle()->GetNode().ActiveSelf());
     EXPECT_EQ(Shown().front(), kSweetTreats);
     Shot("theme_page_completed");
+}
+
+// Winning the last picture of an album with every heart: the finish form's "next" leads
+// back to the album, which now reads complete and heads the albums list.
+TEST_F(ThemeAlbumsTest, TheLastPictureOfAnAlbumLeadsBackToItCompleted) {
+    m_RealDownloads = true;
+    OpenThemePage([](PlayerData& data) {
+        Unlocked(data, kSweetTreats, 5);
+        data.ThemeUserList.back().LvCrownNum = {3, 3, 3, 3, 3};
+    });
+    GameService& service = GameService::Instance();
+    service.NotPlayAd = true;
+    service.InitThemeGame(kSweetTreats, 5, false);
+    WaitForBoard();
+    ASSERT_EQ(service.CurThemeStageId, 5);
+    WinBoard();
+    auto& fin = WaitFor<ThemeFinForm>(UIFormId::ThemeFinForm);
+    engine::Node* next = fin.GetNode().Find("Panel/BtnHolder/NextBtn");
+    ASSERT_NE(next, nullptr);
+    for (int i = 0; i < kLoadFrames && !next->ActiveInHierarchy(); ++i) App().Step();
+    App().StepSeconds(0.5f);
+    TapNode(next, "next");
+    for (int i = 0; i < kLoadFrames && Album() == nullptr; ++i) App().Step();
+    ThemeAtlasForm& album = WaitAlbum();
+    EXPECT_EQ(album.Data().ID, kSweetTreats);
+    EXPECT_EQ(album.CrownText()->GetText(), "18/18");
+    EXPECT_EQ(service.GetThemeData(kSweetTreats)->LockStatus, 2);
+    EXPECT_EQ(DisplayOrder().front(), kSweetTreats);
+    EXPECT_EQ(Board(), nullptr);
 }
 
 // An album opens scrolled so that the row of the next picture to play is at the top; the
