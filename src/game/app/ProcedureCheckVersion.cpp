@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/App.h"
+#include "engine/JsonRead.h"
 #include "engine/Log.h"
 #include "framework/DownloadUri.h"
 #include "framework/EventSystem.h"
@@ -322,10 +323,9 @@ void ProcedureCheckVersion::OnWebRequestSuccess(const framework::GameEventArgs& 
 
 void ProcedureCheckVersion::OnVersionUrlDocument(std::string_view text) {
     nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const std::exception& ex) {
-        engine::Log::Warning(std::string("The version URL document does not parse: ") + ex.what());
+    std::string parseError;
+    if (!engine::JsonRead::Parse(text, document, parseError)) {
+        engine::Log::Warning("The version URL document does not parse: " + parseError);
     }
     if (document.is_object()) {
         if (IsDebugUrl()) QKDebug::Log("json " + std::string(text));
