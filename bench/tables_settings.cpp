@@ -2,11 +2,21 @@
 // record of 10,000 stage entries. The save is reported against the disk's own time to
 // write and flush the same bytes with plain POSIX calls, measured in the same run:
 // counter "ratio" = settings save time / raw write-and-flush time.
+//
+// Saving the player record as the game does it: the frame makes the record's text and
+// queues the settings store, the store's writer thread writes and flushes the file.
+// BM_PlayerSaveFrame: the worst frame that contains a save, over back-to-back saves (the
+//   writer busy with the previous one), against the frame budget: counter "ratio" = worst
+//   frame / (10% of 16.7 ms).
+// BM_PlayerSaveToDisk: one save from the frame's call until the file is flushed, against the
+//   same raw write: counter "x_disk" = save / raw, "ratio" = x_disk / 1.5 (the goal).
+// The record: `stages` stage entries, a year of finished daily pictures and 40 albums.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -21,6 +31,8 @@
 #include "framework/DataRowTextReader.h"
 #include "framework/DataTable.h"
 #include "framework/SettingComponent.h"
+#include "game/player/PlayerData.h"
+#include "game/player/PlayerDataStore.h"
 
 namespace {
 
@@ -200,6 +212,104 @@ void BM_SettingsSaveInBackgroundFrameCost(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_SettingsSaveInBackgroundFrameCost)->Unit(benchmark::kMillisecond);
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+constexpr double kFrameShare = 0.10;
+constexpr double kDiskGoal = 1.5;
+
+game::PlayerData Record(int stages) {
+    game::PlayerData data = game::PlayerData::CreateNew(1700000000123LL);
+    data.VersionCode = game::PlayerData::CurrentVersionCode;
+    data.StageId = stages;
+    for (int i = 1; i <= stages; ++i)
+        data.StageList.push_back({i, i % 5, false, 1 + i % 4, false, i % 7 == 0});
+    for (int d = 0; d < 365; ++d)
+        data.DailyList.push_back(game::DailyKey(2024, 1 + d / 31 % 12, 1 + d % 28));
+    for (int t = 0; t < 40; ++t)
+        data.ThemeUserList.push_back({t, t % 3 == 0, 0.5f, 4, 1, {3, 2, 3, 1, 0, 0}});
+    return data;
+}
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A settings store in a fresh folder with the few other values a real one holds.
+struct Store {
+    explicit Store(const char* name)
+        : folder(fs::temp_directory_path() / name), settings((fs::remove_all(folder), folder)) {
+        settings.SetString("Setting.Language", "English");
+        settings.SetFloat("Setting.MusicVolume", 0.7f);
+        settings.SetBool("Vibrate", true);
+    }
+    ~Store() { fs::remove_all(folder); }
+    fs::path folder;
+    framework::SettingComponent settings;
+};
+
+void BM_PlayerSaveFrame(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    game::PlayerData data = Record(static_cast<int>(state.range(0)));
+    double worst = 0.0;
+    double total = 0.0;
+    {
+        Store store("pictavo-bench-player-frame");
+        // The writer thread is started by the first save, not by a measured one.
+        game::PlayerDataStore::Save(store.settings, data);
+        game::PlayerDataStore::Flush(store.settings);
+        int n = 0;
+        for (auto _ : state) {
+            data.StageList[static_cast<std::size_t>(n++ % data.StageList.size())].StarNum ^= 1;
+            const auto start = std::chrono::steady_clock::now();
+            game::PlayerDataStore::Save(store.settings, data);
+            const double ms = Ms(std::chrono::steady_clock::now() - start);
+            worst = std::max(worst, ms);
+            total += ms;
+        }
+        game::PlayerDataStore::Flush(store.settings);
+    }
+    state.counters["worst_ms"] = worst;
+    state.counters["mean_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["ratio"] = worst / (kFrameBudgetMs * kFrameShare);
+}
+BENCHMARK(BM_PlayerSaveFrame)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PlayerSaveToDisk(benchmark::State& state) {
+    engine::Log::SetConsoleEnabled(false);
+    game::PlayerData data = Record(static_cast<int>(state.range(0)));
+    Store store("pictavo-bench-player-disk");
+    double saveMs = 0.0;
+    double rawMs = 0.0;
+    int n = 0;
+    for (auto _ : state) {
+        data.StageList[static_cast<std::size_t>(n++ % data.StageList.size())].StarNum ^= 1;
+        const auto start = std::chrono::steady_clock::now();
+        game::PlayerDataStore::Save(store.settings, data);
+        game::PlayerDataStore::Flush(store.settings);
+        const double ms = Ms(std::chrono::steady_clock::now() - start);
+        state.SetIterationTime(ms / 1000.0);
+        saveMs += ms;
+
+        const std::string bytes = store.settings.Serialize();
+        const auto rawStart = std::chrono::steady_clock::now();
+        RawWriteAndFlush(store.folder / "raw.json", bytes);
+        rawMs += Ms(std::chrono::steady_clock::now() - rawStart);
+        state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    }
+    const double ratio = rawMs > 0.0 ? saveMs / rawMs : 0.0;
+    state.counters["disk_ms"] = rawMs / static_cast<double>(state.iterations());
+    state.counters["x_disk"] = ratio;
+    state.counters["ratio"] = ratio / kDiskGoal;
+}
+BENCHMARK(BM_PlayerSaveToDisk)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -221,7 +221,7 @@ SettingComponent::~SettingComponent() {
 void SettingComponent::StopWriter() {
     if (!m_Writer.joinable()) return;
     {
-        std::lock_guard lock(m_WriteMutex);
+        std::lock_guard lock(m_QueueMutex);
         m_StopWriter = true;
     }
     m_WriteSignal.notify_all();
@@ -230,21 +230,26 @@ void SettingComponent::StopWriter() {
 }
 
 void SettingComponent::WriterLoop() {
-    std::unique_lock lock(m_WriteMutex);
+    std::unique_lock queue(m_QueueMutex);
     while (true) {
-        m_WriteSignal.wait(lock, [this] { return m_HasPending || m_StopWriter; });
+        m_WriteSignal.wait(queue, [this] { return m_HasPending || m_StopWriter; });
         if (!m_HasPending) return;
-        std::string bytes = std::move(m_Pending);
+        Json values = std::move(m_PendingValues);
+        m_PendingValues = Json();
         m_HasPending = false;
         m_Writing = true;
-        // The write runs under the lock: it is the only writer of the files and of
-        // m_FileGood, and callers waiting on a synchronous Save simply wait for it.
-        if (WriteLocked(bytes)) {
-            m_FileGood = true;
-            m_BackgroundFailed = false;
-        } else {
-            m_BackgroundFailed = true;
+        // The queue is free while the disk works: a frame that saves again only swaps the
+        // pending values, it never waits for this write.
+        queue.unlock();
+        const std::string bytes = SerializeValues(values);
+        bool written = false;
+        {
+            std::lock_guard file(m_FileMutex);
+            written = WriteLocked(bytes, false);
+            if (written) m_FileGood = true;
         }
+        queue.lock();
+        m_BackgroundFailed = !written;
         m_Writing = false;
         m_WriteDone.notify_all();
     }
@@ -256,14 +261,18 @@ bool SettingComponent::SaveInBackground() {
         return false;
     }
     if (!Dirty()) {
-        std::lock_guard lock(m_WriteMutex);
+        std::lock_guard queue(m_QueueMutex);
+        // Queued or being written: the file will hold these values.
+        if (m_HasPending || m_Writing) return true;
         std::error_code ec;
         if (m_FileGood && fs::exists(m_File, ec)) return true;
     }
-    std::string bytes = Serialize();
+    // The frame pays for a copy of the values; the text is made on the writer thread.
+    Json snapshot = m_Values;
     {
-        std::lock_guard lock(m_WriteMutex);
-        m_Pending = std::move(bytes);
+        std::lock_guard queue(m_QueueMutex);
+        // Newer values replace ones not yet taken: the file never goes back to older ones.
+        m_PendingValues = std::move(snapshot);
         m_HasPending = true;
     }
     m_Dirty = false;
@@ -273,8 +282,13 @@ bool SettingComponent::SaveInBackground() {
 }
 
 void SettingComponent::WaitForBackgroundSave() {
-    std::unique_lock lock(m_WriteMutex);
-    m_WriteDone.wait(lock, [this] { return !m_HasPending && !m_Writing; });
+    std::unique_lock queue(m_QueueMutex);
+    m_WriteDone.wait(queue, [this] { return !m_HasPending && !m_Writing; });
+}
+
+bool SettingComponent::BackgroundWriteUnderWay() {
+    std::lock_guard queue(m_QueueMutex);
+    return m_Writing;
 }
 
 bool SettingComponent::Dirty() const {
@@ -289,7 +303,7 @@ void SettingComponent::SetStoragePath(fs::path folder, std::string fileName) {
     m_FileGood = false;
     if (ec) {
         // No save can work in it: this starts the run of failures, reported once.
-        std::lock_guard lock(m_WriteMutex);
+        std::lock_guard lock(m_FailMutex);
         m_FailReason = "can not create the folder '" + folder.string() + "': " + ec.message();
         engine::Log::Error("Can not save settings: " + m_FailReason + ".");
         m_Failing = true;
@@ -305,7 +319,11 @@ void SettingComponent::Shutdown() {
 }
 
 std::string SettingComponent::Serialize() const {
-    const std::string values = DumpValues(m_Values);
+    return SerializeValues(m_Values);
+}
+
+std::string SettingComponent::SerializeValues(const Json& all) {
+    const std::string values = DumpValues(all);
     std::string out;
     out.reserve(values.size() + 96);
     out += "{\"format\":\"";
@@ -438,9 +456,9 @@ bool SettingComponent::Load() {
     return true;
 }
 
-bool SettingComponent::WriteLocked(const std::string& bytes) {
+bool SettingComponent::WriteLocked(const std::string& bytes, bool syncFolder) {
     std::string reason;
-    if (WriteAtomically(bytes, reason)) {
+    if (WriteAtomically(bytes, syncFolder, reason)) {
         if (m_Failing.exchange(false)) {
             engine::Log::Info("Settings are saved again (" + std::to_string(m_FailedWrites) +
                               " saves had failed).");
@@ -452,6 +470,7 @@ bool SettingComponent::WriteLocked(const std::string& bytes) {
     if (!m_Failing.exchange(true)) {
         // Every later save fails the same way; one line says it.
         engine::Log::Error("Can not save settings: " + reason + ".");
+        std::lock_guard lock(m_FailMutex);
         m_FailReason = reason;
         m_NoticePending = true;
     }
@@ -472,7 +491,7 @@ void SettingComponent::DeliverFailureNotice() {
     if (!m_OnSaveFailure || !m_NoticePending.load()) return;
     std::string reason;
     {
-        std::lock_guard lock(m_WriteMutex);
+        std::lock_guard lock(m_FailMutex);
         if (!m_NoticePending.exchange(false)) return;
         reason = m_FailReason;
     }
@@ -481,7 +500,8 @@ void SettingComponent::DeliverFailureNotice() {
     handler(reason);
 }
 
-bool SettingComponent::WriteAtomically(const std::string& bytes, std::string& reason) {
+bool SettingComponent::WriteAtomically(const std::string& bytes, bool syncFolder,
+                                       std::string& reason) {
     const fs::path temp = WithSuffix(m_File, ".tmp");
     const fs::path backup = WithSuffix(m_File, ".bak");
     if (!WriteAndSync(temp, bytes, reason)) {
@@ -510,7 +530,12 @@ bool SettingComponent::WriteAtomically(const std::string& bytes, std::string& re
         fs::remove(temp, ignored);
         return false;
     }
-    SyncFolder(m_File.parent_path());
+    // The new file is complete on the device before its name points at it, so a crash or a
+    // power loss leaves the old file or the new one, never a torn one. Flushing the folder
+    // too makes the rename itself survive a power loss at once; background saves leave
+    // that to the next synchronous save (going to the background, quitting) or the file
+    // system's own commit, a second device flush per save being the dearest part of it.
+    if (syncFolder) SyncFolder(m_File.parent_path());
     return true;
 }
 
@@ -522,14 +547,14 @@ bool SettingComponent::Save() {
     std::string bytes;
     const bool dirty = Dirty();
     if (dirty) bytes = Serialize();
-    // Waits for a background write under way; the files have one writer at a time.
-    std::unique_lock lock(m_WriteMutex);
-    m_WriteDone.wait(lock, [this] { return !m_HasPending && !m_Writing; });
+    // A background write under way goes first; the files have one writer at a time.
+    WaitForBackgroundSave();
+    std::unique_lock file(m_FileMutex);
     std::error_code ec;
     if (!dirty && m_FileGood && fs::exists(m_File, ec)) return true;
     if (!dirty) bytes = Serialize();
-    if (!WriteLocked(bytes)) {
-        lock.unlock();
+    if (!WriteLocked(bytes, true)) {
+        file.unlock();
         DeliverFailureNotice();
         return false;
     }

@@ -56,13 +56,16 @@ public:
     // Writes every value to disk (atomically, flushed). False, with an error log, when the
     // file could not be written; the previous file is then left untouched.
     bool Save();
-    // Like Save, but only the values are serialized on the calling thread; the file is
-    // written and flushed by a writer thread, so a frame does not wait for the disk. Saves
-    // queued faster than the disk writes collapse into the newest. A failed background
-    // write logs an error and marks the store dirty again.
+    // Like Save, but the calling thread only copies the values; a writer thread makes the
+    // text, writes and flushes it, so a frame never waits for the disk (nor for a write
+    // under way). Saves queued faster than the disk writes collapse into the newest, and
+    // the file never goes back to older values. A failed background write marks the store
+    // dirty again (a later Save retries it).
     bool SaveInBackground();
     // Blocks until the writer thread has written everything queued so far.
     void WaitForBackgroundSave();
+    // Whether the writer thread is busy with a write.
+    bool BackgroundWriteUnderWay();
     // Whether values changed since the last Load or Save.
     bool Dirty() const;
 
@@ -124,6 +127,7 @@ public:
 
     // The exact bytes Save would write (benchmarks and tests).
     std::string Serialize() const;
+    static std::string SerializeValues(const nlohmann::ordered_json& values);
 
 private:
     const nlohmann::ordered_json* Find(std::string_view name, const char* wanted) const;
@@ -131,10 +135,10 @@ private:
     bool TryLoadFile(const std::filesystem::path& file, nlohmann::ordered_json& values,
                      std::string& reason) const;
     void KeepAside(const std::filesystem::path& file) const;
-    bool WriteAtomically(const std::string& bytes, std::string& reason);
-    // Writes under m_WriteMutex and keeps the failure run: the first failure is logged and
+    bool WriteAtomically(const std::string& bytes, bool syncFolder, std::string& reason);
+    // Writes under m_FileMutex and keeps the failure run: the first failure is logged and
     // queued for the handler, later ones only counted until a write works again.
-    bool WriteLocked(const std::string& bytes);
+    bool WriteLocked(const std::string& bytes, bool syncFolder);
     void DeliverFailureNotice();
     void WriterLoop();
     void StopWriter();
@@ -144,22 +148,26 @@ private:
     bool m_Dirty = false;
     // Whether the file on disk is one this store wrote or loaded as good: only such a file
     // becomes the backup copy.
-    bool m_FileGood = false;
+    std::atomic<bool> m_FileGood{false};
 
-    // Background writer: the newest serialized values wait in m_Pending; m_FileGood and the
-    // files are touched only under m_WriteMutex once the writer exists.
+    // Background writer. m_QueueMutex guards the queue (the newest values waiting in
+    // m_PendingValues, the writer's state) and is never held during disk work;
+    // m_FileMutex is held by whoever writes the files (the writer or a synchronous Save).
     std::thread m_Writer;
-    std::mutex m_WriteMutex;
+    std::mutex m_QueueMutex;
+    std::mutex m_FileMutex;
     std::condition_variable m_WriteSignal;
     std::condition_variable m_WriteDone;
-    std::string m_Pending;
+    nlohmann::ordered_json m_PendingValues;
     bool m_HasPending = false;
     bool m_Writing = false;
     bool m_StopWriter = false;
     std::atomic<bool> m_BackgroundFailed{false};
-    // The failure run (guarded by m_WriteMutex, but read as flags from the main thread).
+    // The failure run: flags read by the main thread each frame, the reason under
+    // m_FailMutex (the count belongs to whoever holds m_FileMutex).
     std::atomic<bool> m_Failing{false};
     std::atomic<bool> m_NoticePending{false};
+    std::mutex m_FailMutex;
     std::string m_FailReason;
     int m_FailedWrites = 0;
     SaveFailureHandler m_OnSaveFailure;

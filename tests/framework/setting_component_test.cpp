@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <future>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -212,6 +217,43 @@ TEST_F(SettingComponentTest, BackgroundSavesCollapseAndInterleaveWithSynchronous
     EXPECT_EQ(reloaded.GetInt("Count"), 52);
     EXPECT_EQ(reloaded.GetString("Setting.Language"), "Russian");
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+// A frame that saves while the disk is busy with the previous write does not wait for it,
+// and the file ends with the newest values. The busy disk is a FIFO in place of the
+// temporary file: the writer blocks opening it until the test reads it.
+TEST_F(SettingComponentTest, ABackgroundSaveNeverWaitsForAWriteUnderWay) {
+    SettingComponent store(folder);
+    store.SetInt("Count", 0);
+    ASSERT_TRUE(store.Save());
+    const fs::path fifo = folder / "settings.json.tmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    store.SetInt("Count", 1);
+    ASSERT_TRUE(store.SaveInBackground());
+    while (!store.BackgroundWriteUnderWay()) std::this_thread::yield();
+
+    auto frames = std::async(std::launch::async, [&store] {
+        for (int i = 2; i <= 5; ++i) {
+            store.SetInt("Count", i);
+            store.SaveInBackground();
+        }
+    });
+    // Only a hang guard: the saves return at once unless they wait for the stuck write.
+    const bool returned = frames.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "a background save waited for the write under way";
+    // Let the stuck write through (a FIFO cannot be flushed, so it fails and is retried).
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+    frames.get();
+    store.WaitForBackgroundSave();
+    if (store.Dirty()) {
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(SettingComponent(folder).GetInt("Count"), 5);
 }
 
 // A folder that cannot be written makes every save fail the same way: one error line and one

@@ -64,6 +64,9 @@ void DailySuccessForm::Bind(engine::FormBinding& bind) {
 
 void DailySuccessForm::OnOpen(const std::any& userData) {
     ResultDialog::OnOpen(userData);
+    // The win was queued for the disk by the find that decided it; it is there before the
+    // form says so (normally long done during the win animation).
+    PlayerService::Instance().FlushSave();
     m_Collecting = false;
     ResultForms::PlaySound(ResultForms::SoundSuccess);
     for (engine::ParticleSystem* p : {StarEffect, CongratsEffect}) {

@@ -60,6 +60,9 @@ void StageSuccessForm::Bind(engine::FormBinding& bind) {
 
 void StageSuccessForm::OnOpen(const std::any& userData) {
     ResultDialog::OnOpen(userData);
+    // The win was queued for the disk by the find that decided it; it is there before the
+    // form says so (normally long done during the win animation).
+    PlayerService::Instance().FlushSave();
     GameService& service = Service();
     ResultForms::PlaySound(ResultForms::SoundSuccess);
     int seconds = 0;

@@ -64,6 +64,9 @@ ThemeFinData ThemeFinForm::FromService() {
 
 void ThemeFinForm::OnOpen(const std::any& userData) {
     ResultDialog::OnOpen(userData);
+    // The win was queued for the disk by the find that decided it; it is there before the
+    // form says so (normally long done during the win animation).
+    PlayerService::Instance().FlushSave();
     if (const auto* given = std::any_cast<ThemeFinData>(&userData))
         data = *given;
     else

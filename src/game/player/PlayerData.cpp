@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "game/player/PlayerDataText.h"
+
 namespace game {
 namespace {
 
@@ -128,12 +130,6 @@ void ReadList(const Json& j, const char* name, PlayerData& d, PlayerData::ListFi
     target = a == nullptr ? std::vector<T>{} : reader(*a, name);
 }
 
-template <typename T>
-Json ListOrNull(const PlayerData& d, PlayerData::ListField field, const std::vector<T>& list) {
-    if (list.empty() && d.IsMissing(field)) return nullptr;
-    return Json(list);
-}
-
 void RequireObject(const Json& j, const char* what) {
     if (!j.is_object()) {
         throw std::runtime_error(std::string(what) + " is not a JSON object");
@@ -219,29 +215,8 @@ void from_json(const Json& j, ThemeAtlasUserData& d) {
 }
 
 void to_json(Json& j, const PlayerData& d) {
-    using F = PlayerData::ListField;
-    j = Json::object();
-    j["FinishGuide"] = ListOrNull(d, F::FinishGuide, d.FinishGuide);
-    j["CreateTime"] = d.CreateTime;
-    j["LastTime"] = d.LastTime;
-    j["DeadCount"] = d.DeadCount;
-    j["GameCount"] = d.GameCount;
-    j["CoinCount"] = d.CoinCount;
-    j["VersionCode"] = d.VersionCode;
-    j["StageId"] = d.StageId;
-    j["StarNumList"] = d.StarNumList ? Json(*d.StarNumList) : Json(nullptr);
-    j["StageList"] = ListOrNull(d, F::StageList, d.StageList);
-    j["ThemeUserList"] = ListOrNull(d, F::ThemeUserList, d.ThemeUserList);
-    j["ThemeAdsTims"] = d.ThemeAdsTims;
-    j["ThemeUnlockTims"] = d.ThemeUnlockTims;
-    j["DailyList"] = ListOrNull(d, F::DailyList, d.DailyList);
-    j["DownloadList"] = ListOrNull(d, F::DownloadList, d.DownloadList);
-    j["CheckUpdateList"] = ListOrNull(d, F::CheckUpdateList, d.CheckUpdateList);
-    j["IsRate"] = d.IsRate;
-    j["TipsCount"] = d.TipsCount;
-    j["IsFixTipsCount"] = d.IsFixTipsCount;
-    j["IsAdBlocking"] = d.IsAdBlocking;
-    j["WatchAdData"] = d.WatchAdData ? Json(*d.WatchAdData) : Json(nullptr);
+    // One writer of the stored form: the record's own text, read back as a tree.
+    j = Json::parse(PlayerDataText::Write(d));
 }
 
 void from_json(const Json& j, PlayerData& d) {

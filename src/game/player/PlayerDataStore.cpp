@@ -9,6 +9,7 @@
 #include "framework/SettingComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/QKDebug.h"
+#include "game/player/PlayerDataText.h"
 #include "game/util/QKTimeUtils.h"
 
 namespace game {
@@ -93,10 +94,15 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
 }
 
 void PlayerDataStore::Save(framework::SettingComponent& settings, const PlayerData& data) {
-    settings.SetObject(Constant::Player::PlayerData, data);
-    // Written and flushed before the caller goes on: a result is on disk before any form
-    // shows it, even if the process is killed right after.
-    settings.Save();
+    // The record's text is made here; the store's writer thread writes and flushes the file,
+    // in order, so the frame never waits for the disk. Going to the background, quitting
+    // and a result form showing a win wait for it (Flush).
+    settings.SetString(Constant::Player::PlayerData, PlayerDataText::Write(data));
+    settings.SaveInBackground();
+}
+
+void PlayerDataStore::Flush(framework::SettingComponent& settings) {
+    settings.WaitForBackgroundSave();
 }
 
 void PlayerDataStore::KeepAside(framework::SettingComponent& settings, const std::string& text) {

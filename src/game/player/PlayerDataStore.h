@@ -27,8 +27,11 @@ public:
 
     // The stored record; nullopt (Source None) when there is none or no good copy.
     static std::optional<PlayerData> Load(framework::SettingComponent& settings, Source* source);
-    // Writes the record and flushes the store to disk (on the store's writer thread).
+    // Writes the record into the store and queues the store's file for the writer thread,
+    // which writes and flushes it to disk.
     static void Save(framework::SettingComponent& settings, const PlayerData& data);
+    // Waits until every queued save of the record is on disk.
+    static void Flush(framework::SettingComponent& settings);
 
     // The record of a stored text; nullopt with the reason when it does not map.
     static std::optional<PlayerData> Parse(const std::string& text, std::string& reason);

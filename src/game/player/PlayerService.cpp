@@ -81,6 +81,10 @@ void PlayerService::Save() {
     PlayerDataStore::Save(GameEntry::Setting(), Data);
 }
 
+void PlayerService::FlushSave() {
+    PlayerDataStore::Flush(GameEntry::Setting());
+}
+
 // ---- numbered stages
 
 StageUserData* PlayerService::GetStageUserData(int stageId) {

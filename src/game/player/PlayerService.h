@@ -2,8 +2,9 @@
 // Owner of the only PlayerData of the process and the one place results are written into
 // it: stage crowns, daily completions, theme crowns and progress, hints, theme unlock
 // chances, the rating and remove-ads flags, download bookkeeping, the new-day reset and
-// the developer commands. Every operation that changes the record saves it (and the
-// settings store flushes to disk) before it returns, unless its comment says otherwise.
+// the developer commands. Every operation that changes the record saves it before it
+// returns, unless its comment says otherwise: the text is made at once, the settings
+// store's writer thread puts it on disk.
 
 #include <cstdint>
 #include <string>
@@ -29,7 +30,11 @@ public:
     // Reads the record from the settings store (or makes a fresh one), sorts, upgrades,
     // recomputes the furthest-stage marks and saves.
     void Load();
+    // Queues the record for the disk (written and flushed off the frame, in order).
     void Save();
+    // Waits until the last save is on disk: before a result form tells the player a win
+    // is kept. Going to the background and quitting flush the whole store.
+    void FlushSave();
 
     // ---- numbered stages
     StageUserData* GetStageUserData(int stageId);
