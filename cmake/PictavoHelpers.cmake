@@ -32,7 +32,8 @@ function(pictavo_test_suite label dir)
     return()
   endif()
   add_executable(test_${label} ${srcs})
-  target_include_directories(test_${label} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(test_${label} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
+                             ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(test_${label} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${label} PRIVATE
     PICTAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

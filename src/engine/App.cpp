@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
+#include <cmath>
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -166,6 +168,19 @@ bool App::CreateRenderer() {
                 return false;
             }
             m_SdlVideoOwned = true;
+            // Without a display SDL falls back to drivers whose windows nobody sees; a
+            // window there would only burn a core, so the app runs headless instead.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "offscreen" || name == "dummy") {
+                Log::Warning("App: no display available (video driver '" + name +
+                             "'): running headless, without a window. Pass --headless to "
+                             "ask for this, or set DISPLAY to show the game.");
+                SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+                m_SdlVideoOwned = false;
+                m_Config.headless = true;
+                return CreateRenderer();
+            }
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
             SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
             Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
@@ -189,6 +204,12 @@ bool App::CreateRenderer() {
         if (!renderer) {
             Log::Error(std::string("App: cannot create a renderer: ") + SDL_GetError());
             return false;
+        }
+        SDL_RendererInfo info{};
+        if (SDL_GetRendererInfo(renderer, &info) == 0) {
+            const bool synced = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            Log::Info(std::string("App: drawing with the '") + info.name + "' renderer, " +
+                      (synced ? "in step with the display" : "paced by sleeping"));
         }
     }
     m_Renderer = renderer;
@@ -233,35 +254,79 @@ void App::SetWindowSize(int width, int height) {
 
 // --- the loop ---------------------------------------------------------------------------
 
-int App::Run() {
+int App::Run(int maxFrames) {
     if (!m_Ok) return 1;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    m_SkipUnchanged = m_Window != nullptr;
+    m_QuietFrames = 0;
+    m_ForceDraw = true;
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    auto seconds = [frequency](Uint64 ticks) {
+        return static_cast<double>(ticks) / static_cast<double>(frequency);
+    };
     Uint64 last = SDL_GetPerformanceCounter();
-    while (!m_QuitRequested) {
+    // Frames are due on a fixed schedule, so sleeping in whole milliseconds does not make
+    // 60 fps drift to 58; a frame that falls behind by more than one period restarts it.
+    Uint64 due = last;
+    for (int frame = 0; !m_QuitRequested && (maxFrames <= 0 || frame < maxFrames); ++frame) {
+        if (Resting()) WaitWhileResting();
         const Uint64 now = SDL_GetPerformanceCounter();
-        Frame(static_cast<double>(now - last) / frequency, false);
+        Frame(seconds(now - last), false);
         last = now;
-        if (m_TargetFrameRate > 0) {
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-            Sleep(1.0 / m_TargetFrameRate - spent);
+        if (m_TargetFrameRate <= 0 || Resting()) {
+            due = SDL_GetPerformanceCounter();
+            continue;
         }
+        const Uint64 period = frequency / static_cast<Uint64>(m_TargetFrameRate);
+        due += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (after > due + period) due = after;
+        if (due > after) Sleep(seconds(due - after));
     }
-    if (!m_QuitNotified) {
+    if (m_SkipUnchanged) {
+        Log::Info("App: " + std::to_string(m_FramesPresented) + " frames drawn, " +
+                  std::to_string(m_FramesSkipped) + " unchanged ones skipped");
+    }
+    m_SkipUnchanged = false;
+    if (!m_QuitNotified && m_QuitRequested) {
         m_QuitNotified = true;
         OnApplicationQuit.Invoke();
     }
     return 0;
 }
 
+namespace {
+
+std::atomic<bool> g_WakePending{false};
+constexpr Sint32 kWakeCode = 0x50696374;  // a user event only WakeUp sends
+
+}  // namespace
+
+void App::WakeUp() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    // One wake-up in the queue is enough, however many workers finish meanwhile.
+    if (g_WakePending.exchange(true)) return;
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = kWakeCode;
+    if (SDL_PushEvent(&e) != 1) g_WakePending = false;
+}
+
+bool App::Resting() const {
+    return m_SkipUnchanged && m_QuietFrames >= kQuietFramesBeforeRest && !m_ForceDraw;
+}
+
+void App::WaitWhileResting() {
+    double wait = kRestWakeSeconds;
+    wait = std::min(wait, m_Timers->NextDueIn(m_Time->TimeScale()));
+    const int ms = static_cast<int>(std::ceil(std::max(0.0, wait) * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+
 void App::Sleep(double seconds) {
     if (seconds <= 0.0) return;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * frequency);
-    // Sleep in whole milliseconds and spin the rest, so 60 fps does not drift to 58.
+    // Whole milliseconds, never a busy wait: the schedule in Run() absorbs the rounding.
     const Uint32 ms = static_cast<Uint32>(seconds * 1000.0);
-    if (ms > 1) SDL_Delay(ms - 1);
-    while (SDL_GetPerformanceCounter() < until) {
-    }
+    if (ms > 0) SDL_Delay(ms);
 }
 
 void App::Quit() {
@@ -287,7 +352,7 @@ void App::Frame(double realDt, bool stepped) {
     m_Time->Advance(realDt, !stepped);
     const FrameTime& t = m_Time->Frame();
 
-    PumpEvents();
+    const int events = PumpEvents();
     m_Input->BeginFrame(t.unscaledTime);
     m_UIInput->Process(*m_Root, *m_Input, m_Scaler, t.unscaledTime);
     m_Input->ResolvePinch(t.unscaledTime);
@@ -306,10 +371,39 @@ void App::Frame(double realDt, bool stepped) {
     m_Audio->Update(t);
     UpdateComponents(t);
     Layout();
+    if (m_SkipUnchanged) {
+        Present(events > 0 || m_Tweens->ActiveCount() > 0);
+    } else {
+        RenderScene();
+        m_PostRender.Invoke();
+        if (m_Window && m_Renderer) SDL_RenderPresent(AsRenderer(m_Renderer));
+    }
+    FlushDestroyed();
+}
+
+void App::Present(bool busy) {
+    if (!m_Backend) return;
+    if (Resting() && !busy) {
+        // Draw only the fingerprint first: a frame that looks like the one on screen is
+        // not drawn again.
+        m_Backend->BeginSignature(true);
+        RenderScene();
+        const std::uint64_t signature = m_Backend->EndSignature();
+        if (signature == m_LastSignature) {
+            ++m_FramesSkipped;
+            return;
+        }
+    }
+    m_Backend->BeginSignature(false);
     RenderScene();
+    const std::uint64_t signature = m_Backend->EndSignature();
     m_PostRender.Invoke();
     if (m_Window && m_Renderer) SDL_RenderPresent(AsRenderer(m_Renderer));
-    FlushDestroyed();
+    ++m_FramesPresented;
+    const bool same = signature == m_LastSignature && !busy && !m_ForceDraw;
+    m_QuietFrames = same ? m_QuietFrames + 1 : 0;
+    m_LastSignature = signature;
+    m_ForceDraw = false;
 }
 
 ListenerId App::AddUpdateHook(std::function<void(const FrameTime&)> hook, int order) {
@@ -467,10 +561,20 @@ void App::SetAudioPaused(bool paused) {
 
 // --- OS events -------------------------------------------------------------------------------
 
-void App::PumpEvents() {
-    if (!m_Window) return;
+int App::PumpEvents() {
+    if (!m_Window) return 0;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    int handled = 0;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_USEREVENT && e.user.code == kWakeCode) {
+            // Work finished elsewhere: the frame runs now, drawing only if it shows.
+            g_WakePending = false;
+            continue;
+        }
+        HandleEvent(&e);
+        ++handled;
+    }
+    return handled;
 }
 
 Vec2 App::WindowPointToScreen(float x, float y) const {
@@ -529,7 +633,11 @@ void App::HandleEvent(const void* raw) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     OnApplicationFocus.Invoke(true);
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    m_ForceDraw = true;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    m_ForceDraw = true;
                     const SDL_Point size = m_Backend->OutputSize();
                     ApplyScreenSize(size.x, size.y);
                     break;
@@ -614,15 +722,20 @@ void App::RenderScene() {
     SDL_SetRenderTarget(r, nullptr);
     SDL_RenderSetClipRect(r, nullptr);
     const Color c = m_Config.clearColor;
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                           static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
-    SDL_RenderClear(r);
+    if (!m_Backend->DrawsNothing()) {
+        SDL_SetRenderDrawColor(r, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
+                               static_cast<Uint8>(c.b * 255), static_cast<Uint8>(c.a * 255));
+        SDL_RenderClear(r);
+    }
 
     // Canvas units (y up) to target pixels (y down) through the letterboxed viewport.
     const Rect vp = m_Scaler.Viewport();
     const float s = m_Scaler.Scale();
     const float screenH = m_Scaler.ScreenSize().y;
-    m_Backend->SetCanvasToPixels(Matrix2D{s, 0, 0, -s, vp.x, screenH - vp.y});
+    const Matrix2D toPixels{s, 0, 0, -s, vp.x, screenH - vp.y};
+    m_Backend->SetCanvasToPixels(toPixels);
+    m_Backend->Sign(&c, sizeof c);
+    m_Backend->Sign(&toPixels, sizeof toPixels);
 
     RenderContext& ctx = *m_Context;
     ctx.ResetStats();

@@ -47,12 +47,20 @@ struct AppConfig {
     // No SDL_mixer device (headless apps default to no audio).
     bool audio = true;
     int targetFrameRate = 60;
-    bool vsync = false;
+    // Windows present in step with the display where the driver can; frames are paced by
+    // sleeping to the target frame rate either way.
+    bool vsync = true;
     Color clearColor = Color::Black();  // the bars beside a letterboxed view
 };
 
 class App {
 public:
+    // Frames in a row with nothing changed before a window rests, and the longest it waits
+    // then before running a frame anyway (work polled by the frame loop, such as web
+    // requests, is picked up at least this often).
+    static constexpr int kQuietFramesBeforeRest = 3;
+    static constexpr double kRestWakeSeconds = 0.1;
+
     explicit App(AppConfig config = {});
     ~App();
     App(const App&) = delete;
@@ -74,8 +82,18 @@ public:
     Node* Find(const std::string& path) { return m_Root->Find(path); }
 
     // --- the loop --------------------------------------------------------------------------
-    // Runs frames on wall time until Quit(); returns the process exit code.
-    int Run();
+    // Runs frames on wall time until Quit() (or `maxFrames` frames, when above 0); returns
+    // the process exit code. A window rests while nothing on it changes: it waits for
+    // events, timers and work finished on other threads instead of drawing frames.
+    int Run(int maxFrames = 0);
+    // Thread-safe: wakes a resting window so the next frame runs now (worker threads call it
+    // when they hand results back to the main thread).
+    static void WakeUp();
+    // True while the window loop waits instead of drawing (nothing moved for a few frames).
+    bool Resting() const;
+    // Frames Run() has drawn and presented, and frames it ran without drawing anything new.
+    long long FramesPresented() const { return m_FramesPresented; }
+    long long FramesSkipped() const { return m_FramesSkipped; }
     void Quit();
     bool QuitRequested() const { return m_QuitRequested; }
     // One frame that lasted `dt` seconds (virtual clock).
@@ -158,7 +176,12 @@ public:
 
 private:
     void Frame(double realDt, bool stepped);
-    void PumpEvents();
+    // Draws and presents the frame, or (while resting) only when it differs from the last.
+    void Present(bool inputSeen);
+    // Waits for an event, a due timer or a wake-up, at most kRestWakeSeconds.
+    void WaitWhileResting();
+    // Returns the number of OS events handled.
+    int PumpEvents();
     void HandleEvent(const void* sdlEvent);
     bool CreateRenderer();
     void DestroyRenderer();
@@ -178,6 +201,13 @@ private:
     bool m_AudioPaused = false;
     int m_TargetFrameRate = 60;
     int m_LastDrawCalls = 0;
+    // Set by Run(): frames are fingerprinted and one that looks like the last is not drawn.
+    bool m_SkipUnchanged = false;
+    bool m_ForceDraw = false;  // the window needs a redraw (exposed, resized)
+    int m_QuietFrames = 0;     // frames in a row with no input and nothing changed
+    std::uint64_t m_LastSignature = 0;
+    long long m_FramesPresented = 0;
+    long long m_FramesSkipped = 0;
 
     void* m_Window = nullptr;    // SDL_Window, none when headless
     void* m_Renderer = nullptr;  // SDL_Renderer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/BlitQuad.h"
@@ -98,6 +99,18 @@ void RenderBackend::Release(Texture::Data& data) {
 
 void RenderBackend::DrawBatch(Texture::Data* data, BlendMode blend) {
     if (m_Batch.empty()) return;
+    if (m_Signing) {
+        const std::uintptr_t id = reinterpret_cast<std::uintptr_t>(data);
+        const std::uint32_t state[2] = {data ? data->version : 0u,
+                                        static_cast<std::uint32_t>(blend)};
+        Sign(&id, sizeof id);
+        Sign(state, sizeof state);
+        Sign(m_Batch.data(), m_Batch.size() * sizeof(SDL_Vertex));
+        if (m_DrawNothing) {
+            m_Batch.clear();
+            return;
+        }
+    }
     if (UsesSoftRasterizer()) {
         DrawBatchSoft(data, blend);
         m_Batch.clear();
@@ -193,7 +206,47 @@ bool RenderBackend::DrawQuadAsBlit(SDL_Texture* texture, const SDL_Vertex* v) {
     return true;
 }
 
+void RenderBackend::BeginSignature(bool drawNothing) {
+    m_Signing = true;
+    m_DrawNothing = drawNothing;
+    m_Signature = 0x9e3779b97f4a7c15ull;
+}
+
+std::uint64_t RenderBackend::EndSignature() {
+    m_Signing = false;
+    m_DrawNothing = false;
+    return m_Signature;
+}
+
+void RenderBackend::Sign(const void* bytes, std::size_t size) {
+    if (!m_Signing) return;
+    // Eight bytes per step with a multiply-rotate mix: fast enough to run on every batch
+    // of a frame, and any changed byte changes the result.
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    std::uint64_t h = m_Signature ^ size;
+    auto mix = [&h](std::uint64_t word) {
+        h ^= word * 0x9ddfea08eb382d69ull;
+        h = (h << 29 | h >> 35) * 0xff51afd7ed558ccdull;
+    };
+    for (; size >= 8; size -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        mix(word);
+    }
+    if (size > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, size);
+        mix(word ^ (static_cast<std::uint64_t>(size) << 56));
+    }
+    m_Signature = h;
+}
+
 void RenderBackend::SetClip(const Rect* worldRect) {
+    if (m_Signing) {
+        const float none[4] = {-1, -1, -1, -1};
+        static_assert(sizeof none == sizeof(Rect));
+        Sign(worldRect ? static_cast<const void*>(worldRect) : none, sizeof none);
+    }
     if (!worldRect) {
         SDL_RenderSetClipRect(m_Renderer, nullptr);
         return;

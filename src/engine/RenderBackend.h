@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Matrix2D.h"
@@ -54,6 +56,17 @@ public:
     // Render target size in pixels.
     SDL_Point OutputSize() const;
 
+    // A fingerprint of what a frame draws (every batch's texture and its version, blend,
+    // vertices, and the clips), so a window can tell a frame that looks like the last one
+    // from one that changed. With `drawNothing` the batches are only fingerprinted, not
+    // sent to the renderer.
+    void BeginSignature(bool drawNothing);
+    // Ends the fingerprinting and returns the frame's fingerprint.
+    std::uint64_t EndSignature();
+    // Folds extra state that changes the picture (clear colour, view mapping) into it.
+    void Sign(const void* bytes, std::size_t size);
+    bool DrawsNothing() const { return m_DrawNothing; }
+
 private:
     // The software renderer rasterises triangles slowly but blits rectangles fast, so there
     // a batch is split into rectangle copies and the remaining triangles.
@@ -75,6 +88,9 @@ private:
     Matrix2D m_CanvasToPixels;
     std::vector<SDL_Vertex> m_Batch;
     std::vector<Texture::Data*> m_Uploaded;
+    bool m_Signing = false;
+    bool m_DrawNothing = false;
+    std::uint64_t m_Signature = 0;
 };
 
 }  // namespace engine

@@ -111,7 +111,7 @@ const ScaledImageCache::Image& ScaledImageCache::Get(const Key& key, const Pixel
         return it->second;
     }
     const std::size_t bytes = static_cast<std::size_t>(key.dw) * key.dh * 4;
-    if (m_Bytes + bytes > kBudgetBytes) Evict();
+    if (m_Bytes + bytes > m_Budget) Evict();
     Image& image = m_Images[key];
     image.rgba.resize(bytes);
     image.lastUse = m_Clock;
@@ -128,6 +128,12 @@ const ScaledImageCache::Image& ScaledImageCache::Get(const Key& key, const Pixel
     }
     m_Bytes += bytes;
     return image;
+}
+
+void ScaledImageCache::SizeFor(std::size_t targetPixels) {
+    m_MaxPixels = std::max(kMinCachedPixels, targetPixels);
+    m_Budget = std::max(kMinBudgetBytes, targetPixels * 4 * kBudgetTargets);
+    while (m_Bytes > m_Budget && !m_Images.empty()) Evict();
 }
 
 void ScaledImageCache::Forget(const void* texture) {

@@ -44,9 +44,19 @@ public:
     static void ResampleRow(const Key& key, const PixelBuffer& texels, int row, int x0, int x1,
                             std::uint8_t* out);
 
-    // Regions beyond this many pixels are sampled while drawing instead of cached.
-    static constexpr std::size_t kMaxCachedPixels = 1u << 20;
-    static constexpr std::size_t kBudgetBytes = 48u << 20;
+    // The budget follows the image drawn into: a frame's working set (a full-screen
+    // background, the pictures, panels and glyphs) grows with its pixels, and a budget
+    // below it would resample everything every frame. `targetPixels` is width x height.
+    void SizeFor(std::size_t targetPixels);
+    std::size_t BudgetBytes() const { return m_Budget; }
+    // Regions up to this many pixels are cached; larger ones (a picture zoomed far in) are
+    // sampled while drawing, only where they show.
+    std::size_t MaxCachedPixels() const { return m_MaxPixels; }
+
+    static constexpr std::size_t kMinCachedPixels = 1u << 20;
+    static constexpr std::size_t kMinBudgetBytes = 16u << 20;
+    // Budget in images of the target's size.
+    static constexpr std::size_t kBudgetTargets = 8;
 
 private:
     struct KeyHash {
@@ -57,6 +67,8 @@ private:
     std::unordered_map<Key, Image, KeyHash> m_Images;
     std::size_t m_Bytes = 0;
     std::uint64_t m_Clock = 0;
+    std::size_t m_Budget = kMinBudgetBytes;
+    std::size_t m_MaxPixels = kMinCachedPixels;
 };
 
 }  // namespace engine

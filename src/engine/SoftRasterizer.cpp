@@ -64,6 +64,10 @@ std::uint8_t ToByte(float v) {
 }  // namespace
 
 void SoftRasterizer::SetTarget(const Target& target, int x0, int y0, int x1, int y1) {
+    if (target.width != m_Target.width || target.height != m_Target.height) {
+        m_Cache.SizeFor(static_cast<std::size_t>(std::max(0, target.width)) *
+                        static_cast<std::size_t>(std::max(0, target.height)));
+    }
     m_Target = target;
     m_Clip.x0 = std::max(0, x0);
     m_Clip.y0 = std::max(0, y0);
@@ -142,7 +146,7 @@ bool SoftRasterizer::DrawRect(const Texture::Data* texture, BlendMode blend, con
             PixelSpan::Over(dst, src, n, f);
         }
     };
-    if (static_cast<std::size_t>(w) * h <= ScaledImageCache::kMaxCachedPixels) {
+    if (static_cast<std::size_t>(w) * h <= m_Cache.MaxCachedPixels()) {
         const ScaledImageCache::Image& image = m_Cache.Get(key, *texels);
         for (int py = y0; py < y1; ++py) {
             const std::uint8_t* src =

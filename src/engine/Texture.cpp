@@ -61,6 +61,7 @@ void Texture::SetFilter(TextureFilter filter) {
     if (!m_Data || m_Data->filter == filter) return;
     m_Data->filter = filter;
     m_Data->dirty = true;
+    ++m_Data->version;
 }
 
 const PixelBuffer& Texture::Pixels() const {
@@ -72,6 +73,7 @@ void Texture::Update(PixelBuffer pixels) {
     if (!m_Data || pixels.Empty()) return;
     m_Data->pixels = std::move(pixels);
     m_Data->dirty = true;
+    ++m_Data->version;
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // Engine internal: the image a Texture handle shares, and the renderer copy of it.
 
+#include <cstdint>
+
 #include "engine/PixelBuffer.h"
 #include "engine/Texture.h"
 
@@ -17,6 +19,8 @@ struct Texture::Data {
     SDL_Texture* gpu = nullptr;
     RenderBackend* backend = nullptr;
     bool dirty = true;
+    // Counts pixel and filter changes, so a frame can tell a changed image from the same one.
+    std::uint32_t version = 0;
 
     Data() = default;
     Data(const Data&) = delete;

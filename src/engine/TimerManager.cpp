@@ -1,6 +1,7 @@
 #include "engine/TimerManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/Log.h"
@@ -162,6 +163,23 @@ int TimerManager::ActiveCount() const {
     int n = 0;
     for (const auto& e : m_Entries) n += e->alive ? 1 : 0;
     return n;
+}
+
+double TimerManager::NextDueIn(double timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    auto consider = [&](std::uint32_t slot) {
+        const Entry& e = *m_Entries[slot];
+        if (!e.alive || e.paused) return;
+        const double left = std::max(0.0, e.NextAt() - e.elapsed);
+        if (e.clock == Clock::Real) {
+            next = std::min(next, left);
+        } else if (timeScale > 0.0) {
+            next = std::min(next, left / timeScale);
+        }
+    };
+    for (std::uint32_t slot : m_Running) consider(slot);
+    for (std::uint32_t slot : m_Pending) consider(slot);
+    return next;
 }
 
 void TimerManager::Update(const FrameTime& frame) {

@@ -60,6 +60,10 @@ public:
     // Cancels every timer.
     int CancelAll();
     int ActiveCount() const;
+    // Real seconds until the next timer fires, given the game clock's time scale (game
+    // timers never fire while it is 0); infinity when nothing is scheduled. A waiting frame
+    // loop wakes up for it.
+    double NextDueIn(double timeScale) const;
 
     void Update(const FrameTime& frame);
 

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/App.h"
+
 namespace framework {
 
 AssetLoadWorkerPool::AssetLoadWorkerPool(int threadCount) {
@@ -58,6 +60,8 @@ void AssetLoadWorkerPool::Run() {
             --m_Busy;
         }
         m_Idle.notify_all();
+        // The result waits for the main thread's next frame; a resting window runs it now.
+        engine::App::WakeUp();
     }
 }
 

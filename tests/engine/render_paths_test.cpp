@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "engine/App.h"
 #include "engine/Canvas.h"
@@ -98,9 +100,10 @@ std::string OutputPath(const std::string& name) {
 
 class RenderPaths : public ::testing::Test {
 protected:
+    virtual std::pair<int, int> FrameSize() const { return {540, 960}; }
     void SetUp() override {
         engine::Log::SetMinLevel(engine::LogLevel::Warning);
-        app = engine::App::CreateHeadless(540, 960);
+        app = engine::App::CreateHeadless(FrameSize().first, FrameSize().second);
         ASSERT_TRUE(app->Ok());
         canvasNode = app->Root().CreateChild("Canvas");
         canvasNode->AddComponent<engine::Canvas>();
@@ -204,7 +207,15 @@ Difference Compare(const PixelBuffer& a, const PixelBuffer& b, PixelBuffer& diff
     return d;
 }
 
-TEST_F(RenderPaths, OwnRasteriserDrawsWhatSdlDraws) {
+// The busy scene at the default size and at small ones, where panel slices, glyphs and
+// thin bars come down to a pixel or two.
+class RenderPathsAtSize : public RenderPaths,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    std::pair<int, int> FrameSize() const override { return GetParam(); }
+};
+
+TEST_P(RenderPathsAtSize, OwnRasteriserDrawsWhatSdlDraws) {
     BuildScene();
     const PixelBuffer sdl = Capture(false);
     const PixelBuffer own = Capture(true);
@@ -215,15 +226,25 @@ TEST_F(RenderPaths, OwnRasteriserDrawsWhatSdlDraws) {
 
     PixelBuffer diff;
     const Difference d = Compare(own, sdl, diff);
-    sdl.SavePng(OutputPath("render_paths_sdl.png"));
-    own.SavePng(OutputPath("render_paths_own.png"));
-    diff.SavePng(OutputPath("render_paths_diff.png"));
+    const std::string size = std::to_string(own.width) + "x" + std::to_string(own.height);
+    sdl.SavePng(OutputPath("render_paths_sdl_" + size + ".png"));
+    own.SavePng(OutputPath("render_paths_own_" + size + ".png"));
+    diff.SavePng(OutputPath("render_paths_diff_" + size + ".png"));
     // Filtering and rounding differ by a step or two; SDL samples triangles unfiltered, so
     // the edges of tilted and radially filled images differ by up to a texel (about 0.2% of
-    // the pixels in this scene).
-    EXPECT_LT(d.mean, 0.6) << "mean channel difference";
-    EXPECT_LT(d.farShare, 0.006) << "share of pixels that differ visibly";
+    // the pixels in this scene at 540 x 960; edges are a larger share of a small frame).
+    const bool small = own.width < 540;
+    EXPECT_LT(d.mean, small ? 1.5 : 0.6) << "mean channel difference";
+    EXPECT_LT(d.farShare, small ? 0.02 : 0.006) << "share of pixels that differ visibly";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderPathsAtSize,
+                         ::testing::Values(std::pair{540, 960}, std::pair{270, 480},
+                                           std::pair{400, 400}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
 
 TEST_F(RenderPaths, CachedPixelsFollowTheirTexture) {
     PixelBuffer red(4, 4);
@@ -250,6 +271,26 @@ TEST_F(RenderPaths, CachedPixelsFollowTheirTexture) {
     texture = Texture{};
     app->StepFrames(2);
     EXPECT_LT(cache.Count(), cached);
+}
+
+// A full-screen background at 1080 x 1920 (two million pixels) is resampled once and kept,
+// as at smaller sizes, instead of being filtered again on every frame.
+class RenderPathsLargeFrame : public RenderPaths {
+protected:
+    std::pair<int, int> FrameSize() const override { return {1080, 1920}; }
+};
+
+TEST_F(RenderPathsLargeFrame, FullScreenImagesStayCached) {
+    Node* bg = canvasNode->CreateChild("bg");
+    bg->Transform().Stretch();
+    bg->AddComponent<engine::Image>(disc);
+    app->StepFrames(2);
+    const auto& cache = app->Backend().Rasterizer().Cache();
+    ASSERT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.Bytes(), std::size_t{1080} * 1920 * 4);
+    EXPECT_GE(cache.BudgetBytes(), 4 * cache.Bytes()) << "room for a frame of such layers";
+    app->StepFrames(3);
+    EXPECT_EQ(cache.Count(), 1u) << "a steady frame adds nothing";
 }
 
 // A screenshot of one node goes through SDL (an off-screen target texture); textures the

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -126,6 +127,31 @@ TEST_F(TimerTest, ClocksAndPause) {
     r.Resume();
     Step(60);
     EXPECT_EQ(real, 2);
+}
+
+// A resting window sleeps until the next firing: the answer follows the clock each timer
+// runs on, the game clock's scale, pauses and what has already elapsed.
+TEST_F(TimerTest, NextDueInFollowsClocksScaleAndPause) {
+    EXPECT_EQ(timers.NextDueIn(1.0), std::numeric_limits<double>::infinity()) << "none scheduled";
+    TimerHandle game = timers.Once(2.0, [] {});
+    EXPECT_NEAR(timers.NextDueIn(1.0), 2.0, 1e-9) << "a timer made this frame counts too";
+    Step(30);  // about half a second on both clocks (a new timer counts from its next frame)
+    struct Case {
+        double scale;
+        double expected;
+    };
+    for (const Case& c : {Case{1.0, 1.5}, Case{0.5, 3.0}, Case{2.0, 0.75}}) {
+        EXPECT_NEAR(timers.NextDueIn(c.scale), c.expected, 0.05) << "time scale " << c.scale;
+    }
+    EXPECT_EQ(timers.NextDueIn(0.0), std::numeric_limits<double>::infinity())
+        << "game clock stopped";
+    TimerHandle real = timers.Repeat(
+        0.75, [] {}, TimerManager::kForever, TimerManager::Clock::Real);
+    EXPECT_NEAR(timers.NextDueIn(0.0), 0.75, 1e-9) << "real timers ignore the game clock's scale";
+    real.Pause();
+    game.Pause();
+    EXPECT_EQ(timers.NextDueIn(1.0), std::numeric_limits<double>::infinity())
+        << "paused timers wait";
 }
 
 TEST_F(TimerTest, OwnedTimersStopWithTheirOwner) {

@@ -85,7 +85,7 @@ bool GameApplication::Init() {
         // A window closes by itself once the run ends.
         m_App->AddUpdateHook(
             [this](const engine::FrameTime&) {
-                if (m_Autoplay->Finished() && !m_Options.headless) m_App->Quit();
+                if (m_Autoplay->Finished() && !m_App->IsHeadless()) m_App->Quit();
             },
             200);
     }
@@ -132,8 +132,9 @@ void GameApplication::InstallScreenshots() {
 }
 
 int GameApplication::Run() {
-    if (!m_Options.headless) {
-        const int code = m_App->Run();
+    // The app may have turned headless by itself (no display).
+    if (!m_App->IsHeadless()) {
+        const int code = m_App->Run(m_Options.frames);
         return m_Autoplay ? m_Autoplay->ExitCode() : code;
     }
     // Headless runs on the virtual clock: as fast as the machine goes. Autoplay stops when

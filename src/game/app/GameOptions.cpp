@@ -10,7 +10,7 @@ namespace game {
 std::string GameOptions::Usage() {
     return "usage: pictavo [options]\n"
            "  --headless            run without a window (software rendering, no audio device)\n"
-           "  --frames N            with --headless: stop after N frames\n"
+           "  --frames N            stop after N frames (headless or in a window)\n"
            "  --size WxH            window (or headless frame) size in pixels (default 540x960)\n"
            "  --data-dir DIR        keep settings, the download cache and logs in DIR\n"
            "                        (default: the user's data folder, " +

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cairokit/CairoFontCaches.h"
 #include "picgen/StageAtlasBuilder.h"
 
 namespace picgen {
@@ -29,6 +30,7 @@ void Mark(cairo_t* cr, const PixelRect& r, int number, double top) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     std::string text = std::to_string(number);
+    cairokit::CairoFontCaches::ReleaseAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 16);
     cairo_text_extents_t ext;

@@ -1,4 +1,5 @@
 #include "uiart/ArtKit.h"
+#include "cairokit/CairoFontCaches.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,6 +174,7 @@ void ArtKit::Text(cairo_t* cr, std::string_view text, double cx, double cy, doub
                   const Colour& fill, const Colour& outline, double outlineWidth) {
     const std::string s(text);
     cairo_save(cr);
+    cairokit::CairoFontCaches::ReleaseAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;

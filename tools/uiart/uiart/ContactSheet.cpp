@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cairokit/CairoFontCaches.h"
 #include "uiart/ArtKit.h"
 
 namespace uiart {
@@ -58,6 +59,7 @@ void DrawPlain(cairo_t* cr, cairo_surface_t* page, const UiAtlas::Sprite& s, dou
 }
 
 void Label(cairo_t* cr, const std::string& text, double cx, double y, double size) {
+    cairokit::CairoFontCaches::ReleaseAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     double font = size;
     cairo_text_extents_t ext;
@@ -84,6 +86,7 @@ bool ContactSheet::Write(const UiAtlas& atlas, const std::filesystem::path& png,
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.62, 0.66, 0.70);
     cairo_paint(cr);
+    cairokit::CairoFontCaches::ReleaseAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 26);
     cairo_set_source_rgb(cr, 0.1, 0.12, 0.15);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cairokit/CairoFontCaches.h"
 #include "uiart/ArtKit.h"
 #include "uiart/GlyphPainter.h"
 #include "uiart/Palette.h"
@@ -196,6 +197,7 @@ void IconPainter::Logo(cairo_t* cr, const SpriteSpec& s) {
     const std::string text = s.Option("text", "Pictavo");
     const double size = h * 0.52;
     cairo_save(cr);
+    cairokit::CairoFontCaches::ReleaseAtExit();
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t ext;
