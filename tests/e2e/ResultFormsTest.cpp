@@ -393,6 +393,81 @@ TEST_F(ResultFormsTest, BackAsksBeforeLeavingAndTapsDuringTheFadeDoNothing) {
     EXPECT_FALSE(IsOpen(UIFormId::GameForm));
 }
 
+// The rings shown on the base picture, by slot.
+std::vector<int> RingsShown(GameForm& board) {
+    std::vector<int> shown;
+    for (int k = 0; k < board.PatchCount(); ++k) {
+        if (board.Ring(1, k)->ActiveSelf() && board.Ring(2, k)->ActiveSelf()) shown.push_back(k);
+    }
+    return shown;
+}
+
+TEST_F(ResultFormsTest, ALostStageShowsTheMissedDifferencesOneByOneAndRecordsNothing) {
+    GameForm& board = Start(5);
+    App().Tap(board.Different(1, 1)->ClickableWorldCenter());
+    App().StepSeconds(1.0f);
+    ASSERT_EQ(GameService::Instance().CurSpotNum, 1);
+    const std::vector<int> missed = board.MissedSlots();
+    ASSERT_EQ(static_cast<int>(missed.size()), board.PatchCount() - 1);
+    EXPECT_EQ(std::count(missed.begin(), missed.end(), 1), 0);
+    Lose();
+    TapAt(WaitFor<FailForm>(UIFormId::FailForm), "Panel/CancelBtn");
+    auto& lose = WaitFor<LoseForm>(UIFormId::LoseForm);
+    App().StepSeconds(0.8f);
+    EXPECT_EQ(TextAt(lose, "Panel/ShowDiffBtn/Label"), "Show the differences");
+    const int crowns = CrownOnDisk(5);
+    const int games = PlayerService::Instance().Data.GameCount;
+    TapAt(lose, "Panel/ShowDiffBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_FALSE(IsOpen(UIFormId::LoseForm));
+    EXPECT_TRUE(board.IsRevealing());
+    EXPECT_EQ(RingsShown(board), std::vector<int>{1});
+    // One more on both pictures at every step, the found one already there.
+    App().StepSeconds(GameForm::RevealStepSeconds);
+    EXPECT_EQ(RingsShown(board).size(), 2u);
+    App().StepSeconds(GameForm::RevealStepSeconds * static_cast<float>(missed.size() - 1));
+    Shot("missed_differences");
+    std::vector<int> all(board.PatchCount());
+    for (int k = 0; k < board.PatchCount(); ++k) all[k] = k;
+    EXPECT_EQ(RingsShown(board), all);
+    // A tap on a revealed difference is not a find.
+    App().Tap(board.Different(1, missed[0])->ClickableWorldCenter());
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_EQ(board.MissedSlots(), missed);
+
+    // The result comes back without the button; the record gained nothing.
+    auto& back = WaitFor<LoseForm>(UIFormId::LoseForm);
+    EXPECT_FALSE(board.IsRevealing());
+    App().StepSeconds(0.5f);
+    EXPECT_TRUE(back.ButtonsShown());
+    EXPECT_FALSE(Active(back, "Panel/ShowDiffBtn"));
+    EXPECT_TRUE(Active(back, "Panel/HomeBtn"));
+    EXPECT_EQ(CrownOnDisk(5), crowns);
+    EXPECT_EQ(PlayerService::Instance().Data.GameCount, games);
+    EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Fail);
+}
+
+TEST_F(ResultFormsTest, QuittingCanShowTheMissedDifferencesBeforeLeaving) {
+    GameForm& board = Start(2);
+    App().Tap(board.Different(1, 0)->ClickableWorldCenter());
+    App().StepSeconds(1.0f);
+    const std::size_t missed = board.MissedSlots().size();
+    engine::Node* back = board.GetNode().Find("Top/BackBtn");
+    App().Tap(back->Transform().LocalToWorld(back->Transform().GetRect().Center()));
+    auto& quit = WaitFor<QuitForm>(UIFormId::QuitForm);
+    TapAt(quit, "Panel/ShowDiffBtn");
+    App().StepSeconds(0.4f);
+    EXPECT_TRUE(Reported(134));  // a quit, as with "quit"
+    EXPECT_FALSE(IsOpen(UIFormId::QuitForm));
+    App().StepSeconds(GameForm::RevealStepSeconds * static_cast<float>(missed));
+    EXPECT_TRUE(IsOpen(UIFormId::GameForm));
+    EXPECT_EQ(static_cast<int>(RingsShown(board).size()), board.PatchCount());
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    App().StepSeconds(GameForm::RevealHoldSeconds + 1.0f);
+    EXPECT_FALSE(IsOpen(UIFormId::GameForm));
+    EXPECT_EQ(CrownOnDisk(2), 0);
+}
+
 // The third interstitial of the day watched after a win earns a hint on the reward track;
 // closing the track leads to the rating of a stage won for the first time.
 TEST_F(ResultFormsTest, AWatchedInterstitialFillsTheHintTrackThenTheStageIsRated) {

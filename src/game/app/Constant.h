@@ -105,6 +105,8 @@ struct Constant {
         static constexpr const char* SoundMuted = "Setting.SoundMuted";
         static constexpr const char* SoundVolume = "Setting.SoundVolume";
         static constexpr const char* Vibrate = "Vibrate";
+        // Rings and hint marks in the outlined, high-contrast look.
+        static constexpr const char* HighContrastOutlines = "Setting.HighContrastOutlines";
         static constexpr const char* IsIphoneX = "IsIphoneX";
     };
 };

@@ -56,6 +56,18 @@ constexpr float kSuccessPause = 0.8f;
 constexpr float kWinStep = 0.08f;
 constexpr float kLikeMarkDelay = 0.4f;
 constexpr float kDislikeMarkDelay = 0.27f;
+// The ring of a found difference (plain or high-contrast), of one the player missed (told
+// apart from those), and the hint mark's circle.
+constexpr const char* kFoundRing = "Game/ui_Game_ring";
+constexpr const char* kFoundRingContrast = "Game/ui_Game_ring_contrast";
+constexpr const char* kMissedRing = "Game/ui_Game_ring_missed";
+constexpr const char* kTipsCircle = "Game/ui_Game_tipscircle";
+constexpr const char* kTipsCircleContrast = "Game/ui_Game_tipscircle_contrast";
+
+bool HighContrastMarks() {
+    return GameEntry::HasCore() &&
+           GameEntry::Setting().GetBool(Constant::Setting::HighContrastOutlines, false);
+}
 constexpr std::uintptr_t kGameHandler = 1;
 constexpr std::uintptr_t kCommonHandler = 2;
 
@@ -422,6 +434,7 @@ void GameForm::PlaceSlot(int k) {
             if (engine::App* app = App()) engine::NodeTweens::Kill(app->Tweens(), ring->GetNode());
             ring->Stop();
             ring->GetNode().SetActive(false);
+            SetRingLook(*ring, FoundRingSprite());
             if (used) {
                 auto& rect = ring->GetNode().Transform();
                 rect.SetAnchors({0, 0}, {0, 0});
@@ -478,10 +491,92 @@ void GameForm::MarkFound(int slot) {
     for (Slots* slots : {&m_Slots1, &m_Slots2}) {
         if (DifferentBtn* btn = slots->different[slot]) btn->SetIsClick();
         if (engine::Animator* ring = slots->rings[slot]) {
+            SetRingLook(*ring, FoundRingSprite());
             ring->GetNode().SetActive(true);
             ring->SetTrigger("Spot");
         }
     }
+}
+
+const char* GameForm::FoundRingSprite() {
+    return HighContrastMarks() ? kFoundRingContrast : kFoundRing;
+}
+
+void GameForm::ApplyMarkLooks() {
+    const char* found = FoundRingSprite();
+    for (int k = 0; k < SlotCount; ++k) {
+        const bool missed = m_Revealing || (m_Ended && k < PatchCount() && m_Slots1.different[k] &&
+                                            !m_Slots1.different[k]->IsClick());
+        if (missed) continue;
+        for (Slots* slots : {&m_Slots1, &m_Slots2}) {
+            if (slots->rings[k]) SetRingLook(*slots->rings[k], found);
+        }
+    }
+    const char* tips = HighContrastMarks() ? kTipsCircleContrast : kTipsCircle;
+    for (TipsNode* node : {mTipsNode1, mTipsNode2}) {
+        if (node != nullptr && node->TipsIcon() != nullptr) SetImageLook(*node->TipsIcon(), tips);
+    }
+}
+
+void GameForm::SetRingLook(engine::Animator& ring, const char* sprite) {
+    engine::Node* circle = ring.GetNode().Find("Circle");
+    auto* image = circle != nullptr ? circle->GetComponent<engine::Image>() : nullptr;
+    if (image != nullptr) SetImageLook(*image, sprite);
+}
+
+void GameForm::SetImageLook(engine::Image& image, const char* sprite) {
+    const std::string_view path(sprite);
+    const std::string_view wanted = path.substr(path.find('/') + 1);
+    if (image.GetSprite() && image.GetSprite()->Name() == wanted) return;
+    UIUtils::ReplaceImageAtlasInModules(&image, path);
+}
+
+std::vector<int> GameForm::MissedSlots() const {
+    std::vector<int> missed;
+    for (int k = 0; k < std::min(PatchCount(), SlotCount); ++k) {
+        if (m_Slots1.different[k] != nullptr && !m_Slots1.different[k]->IsClick())
+            missed.push_back(k);
+    }
+    return missed;
+}
+
+void GameForm::ShowMissed(int slot) {
+    for (Slots* slots : {&m_Slots1, &m_Slots2}) {
+        engine::Animator* ring = slots->rings[slot];
+        if (ring == nullptr) continue;
+        SetRingLook(*ring, kMissedRing);
+        ring->GetNode().SetActive(true);
+        ring->SetTrigger("Spot");
+    }
+}
+
+void GameForm::RevealMissed(std::function<void()> done) {
+    m_Ended = true;
+    m_Revealing = true;
+    ResetTipsGuide();
+    HideTips();
+    StopCombo();
+    ResetView();
+    SetPicturesRaycast(false);
+    const std::vector<int> missed = MissedSlots();
+    auto finish = [this, done = std::move(done)] {
+        m_Revealing = false;
+        if (done) done();
+    };
+    engine::App* app = App();
+    if (app == nullptr) {
+        for (int k : missed) ShowMissed(k);
+        finish();
+        return;
+    }
+    const auto owner = engine::TimerManager::OwnedBy(GetNode());
+    for (std::size_t i = 0; i < missed.size(); ++i) {
+        app->Timers().Once(
+            RevealStepSeconds * static_cast<double>(i + 1), [this, k = missed[i]] { ShowMissed(k); },
+            engine::TimerManager::Clock::Real, owner);
+    }
+    app->Timers().Once(RevealStepSeconds * static_cast<double>(missed.size()) + RevealHoldSeconds,
+                       std::move(finish), engine::TimerManager::Clock::Real, owner);
 }
 
 void GameForm::SpotDifferent(engine::PointerEventData& pointerEvent, int id) {
@@ -777,6 +872,7 @@ void GameForm::OnGameEvent(const void* sender, const framework::GameEventArgs& e
         OnGameFail();
     } else if (key == N::Game_Resume) {
         mComboTweener.Play();
+        ApplyMarkLooks();  // the settings page may have switched the look
     } else if (key == N::Game_GmSuccess) {
         OnGmSuccess();
     } else if (key == N::Game_Restart || key == N::Game_Next) {
@@ -949,6 +1045,7 @@ void GameForm::ShowTips(TipsType tipsType) {
     const engine::Vec2 pos1 = RingWorld(1, slot1);
     const engine::Vec2 pos2 = slot2 >= 0 ? RingWorld(2, slot2) : engine::Vec2{};
     ReportStage("Tips");
+    ApplyMarkLooks();
     if (mTipsNode1) mTipsNode1->ShowTips(tipsType, pos1);
     if (mTipsNode2) mTipsNode2->ShowTips(tipsType, pos2);
 }

@@ -6,6 +6,7 @@
 // tutorial. The rules live in the stage service; this form asks it and shows the results.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +95,17 @@ public:
     void ResetTipsGuide();
     void OnGuideClick(const Vector3& pos);
 
+    // ---- the differences a lost or quit stage leaves
+    static constexpr float RevealStepSeconds = 0.7f;
+    static constexpr float RevealHoldSeconds = 1.5f;
+    // The slots of the differences not found, in order.
+    std::vector<int> MissedSlots() const;
+    // Shows the differences not found on both pictures, one after another with their rings
+    // in the missed colour, the board at its full size and closed to taps; nothing is
+    // recorded as found. `done` runs a moment after the last one.
+    void RevealMissed(std::function<void()> done);
+    bool IsRevealing() const { return m_Revealing; }
+
     // ---- zoom and pan
     void OnPicChanged();
     void OnScaleChange(float scale);
@@ -146,6 +158,14 @@ private:
     bool IsTutorialStage() const;
     bool IsNumberedStageOne() const;
     void MarkFound(int slot);
+    void ShowMissed(int slot);
+    // Puts ring sprite `sprite` ("Atlas/name") on the ring's circle.
+    static void SetRingLook(engine::Animator& ring, const char* sprite);
+    static void SetImageLook(engine::Image& image, const char* sprite);
+    // The found ring in the look the settings ask for (plain or high-contrast).
+    static const char* FoundRingSprite();
+    // Puts the settings' look on the found rings and the hint marks.
+    void ApplyMarkLooks();
     void ApplyHint();
     void ResetView();
     void OpenGuide();
@@ -225,6 +245,7 @@ private:
     engine::Tween mComboTweener;
     engine::TweenSequence mTipsGuideTweener;
     bool m_Ended = false;  // a success or a failure is under way
+    bool m_Revealing = false;
 
     // ---- zoom and pan
     engine::Vec2 curPicPos;

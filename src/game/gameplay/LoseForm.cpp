@@ -13,6 +13,7 @@
 #include "framework/UIComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
+#include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/PlayerService.h"
@@ -39,6 +40,7 @@ void LoseForm::Bind(engine::FormBinding& bind) {
     RestartBtn = bind.OnClick("Panel/RestartBtn", [this] { OnRestartClick(); });
     NextBtn = bind.OnClick("Panel/NextBtn", [this] { OnNextClick(); });
     HomeBtn = bind.OnClick("Panel/HomeBtn", [this] { OnHomeClick(); });
+    ShowDiffBtn = bind.OnClick("Panel/ShowDiffBtn", [this] { OnShowDiffClick(); });
 }
 
 void LoseForm::OnOpen(const std::any& userData) {
@@ -55,8 +57,14 @@ void LoseForm::OnOpen(const std::any& userData) {
             ResultForms::ShowPicture(Picture, GameService::GetStageAtlasName(stage) + "/" + bg);
     }
     m_ButtonsShown = false;
-    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn}) {
+    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn, ShowDiffBtn}) {
         if (b != nullptr) b->GetNode().SetActive(false);
+    }
+    // Back from the board's reveal: the result was already shown once.
+    m_Revealed = userData.type() == typeid(AfterReveal);
+    if (m_Revealed) {
+        ShowButtons();
+        return;
     }
     AdStep();
 }
@@ -75,8 +83,10 @@ void LoseForm::AdStep() {
 void LoseForm::ShowButtons() {
     m_ButtonsShown = true;
     engine::App* app = engine::App::Current();
-    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn}) {
-        if (b == nullptr) continue;
+    const auto* board = dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    const bool canReveal = !m_Revealed && board != nullptr && !board->MissedSlots().empty();
+    for (engine::Button* b : {RestartBtn, NextBtn, HomeBtn, ShowDiffBtn}) {
+        if (b == nullptr || (b == ShowDiffBtn && !canReveal)) continue;
         b->GetNode().SetActive(true);
         if (app == nullptr) continue;
         b->GetNode().Transform().SetLocalScale(0.0f);
@@ -98,6 +108,15 @@ void LoseForm::OnHomeClick() {
     ResultForms::ReportLevelEvent(Service().CurStageId, "Home");
     Service().BackToHome();
     CloseOnce();
+}
+
+void LoseForm::OnShowDiffClick() {
+    auto* board = dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    if (board == nullptr || Leaving()) return;
+    FadeOut([this, board] {
+        board->RevealMissed([] { UIExtension::OpenUIForm(UIFormId::LoseForm, AfterReveal{}); });
+        CloseOnce();
+    });
 }
 
 void LoseForm::OnNextClick() {

@@ -1,6 +1,8 @@
 #pragma once
 // A lost numbered stage, after the revive was declined: the picture, then (after any
-// interstitial and its reward dialog) retry, next stage and home.
+// interstitial and its reward dialog) retry, next stage, home and "Show the differences",
+// which lets the board show the ones the player missed and then brings this form back
+// (without that button).
 
 #include "game/gameplay/ResultDialog.h"
 
@@ -22,6 +24,10 @@ public:
     void OnRestartClick();
     void OnHomeClick();
     void OnNextClick();
+    void OnShowDiffClick();
+
+    // The user data that opens the form again after the board showed the missed differences.
+    struct AfterReveal {};
 
     bool ButtonsShown() const { return m_ButtonsShown; }
 
@@ -37,7 +43,9 @@ private:
     engine::Button* RestartBtn = nullptr;
     engine::Button* NextBtn = nullptr;
     engine::Button* HomeBtn = nullptr;
+    engine::Button* ShowDiffBtn = nullptr;
     bool m_ButtonsShown = false;
+    bool m_Revealed = false;
 };
 
 }  // namespace game

@@ -6,10 +6,12 @@
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
 #include "game/app/QKNotification.h"
+#include "game/gameplay/GameForm.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/player/StatisticsEvent.h"
 #include "game/ui/CommonFormFade.h"
+#include "game/ui/UIExtension.h"
 
 namespace game {
 
@@ -29,6 +31,7 @@ void QuitForm::Bind(engine::FormBinding& bind) {
     bind.OnClick("Panel/SureBtn", [this] { OnSureClick(); });
     bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
+    bind.OnClick("Panel/ShowDiffBtn", [this] { OnShowDiffClick(); });
 }
 
 void QuitForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
@@ -40,14 +43,31 @@ void QuitForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     }
 }
 
-void QuitForm::OnSureClick() {
+void QuitForm::ReportQuit() {
     const GameService& service = Service();
     const GameModeInfo& mode = service.CurMode();
     ResultForms::OnEvent(mode.QuitEvent);
     if (mode.ReportsProcess)
         ResultForms::ProcessFail(mode.StageName, mode.ProcessId(service.CurPicture()), "quit");
+}
+
+void QuitForm::OnSureClick() {
+    ReportQuit();
     FadeOut([this] {
         Service().CurMode().Back();
+        CloseOnce();
+    });
+}
+
+void QuitForm::OnShowDiffClick() {
+    auto* board = dynamic_cast<GameForm*>(UIExtension::GetUIForm(UIFormId::GameForm));
+    if (board == nullptr) {
+        OnSureClick();
+        return;
+    }
+    ReportQuit();
+    FadeOut([this, board] {
+        board->RevealMissed([] { Service().CurMode().Back(); });
         CloseOnce();
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Asks before leaving a stage from the play screen's back button; the board's combo timer
-// stays paused until the player answers. The back key answers "stay".
+// stays paused until the player answers. The back key answers "stay". "Show the
+// differences" leaves like "quit", after the board showed the ones not found.
 
 #include "game/gameplay/ResultDialog.h"
 
@@ -15,9 +16,14 @@ public:
 
     void OnSureClick();
     void OnCancelClick();
+    void OnShowDiffClick();
 
 protected:
     void Bind(engine::FormBinding& bind) override;
+
+private:
+    // Records the stage as given up (the statistics of a quit).
+    static void ReportQuit();
 };
 
 }  // namespace game

@@ -538,8 +538,14 @@ void AwardPainter::Ring(cairo_t* cr, const SpriteSpec& s) {
     const double r = std::min(w, h) / 2 - 16;
     const Colour ring = Colour::Hex(s.Option("colour", "#3EE06B"));
     const auto path = [=](cairo_t* c) { ArtKit::Circle(c, cx, cy, r); };
+    if (s.Option("style") == "contrast") {
+        // Seen on any picture and by any colour vision: white between two black edges.
+        ArtKit::Stroke(cr, path, Colour::Hex("#000000"), 30);
+        ArtKit::Stroke(cr, path, ring, 16);
+        return;
+    }
     ArtKit::Stroke(cr, path, Colour{0, 0, 0, 0.10}, 30);
-    ArtKit::Stroke(cr, path, Colour::Hex("#17733A"), 20);
+    ArtKit::Stroke(cr, path, Colour::Hex(s.Option("edge", "#17733A")), 20);
     ArtKit::Stroke(cr, path, ring, 13);
     ArtKit::Stroke(
         cr, [=](cairo_t* c) { cairo_arc(c, cx, cy, r - 2, M_PI * 1.05, M_PI * 1.7); },
