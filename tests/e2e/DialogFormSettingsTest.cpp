@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "DialogFormTestBase.h"
+#include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/Sprite.h"
 #include "framework/SettingComponent.h"
 #include "game/app/QKConstant.h"
 #include "game/home/FeedBackForm.h"
@@ -130,6 +132,20 @@ TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChan
         }
     }
 
+    // The outline switch is off until asked for and is stored at once.
+    EXPECT_EQ(TextAt(form, "Panel/OutlineBtn/Label"),
+              "Show difference outlines in a high-contrast colour");
+    const auto outlineShown = [&] {
+        auto* image = form.GetNode().Find("Panel/OutlineBtn/Switch")->GetComponent<engine::Image>();
+        return image->GetSprite() && image->GetSprite()->Name() == "ui_Setting_toggle_on";
+    };
+    EXPECT_FALSE(form.isOutlineOn);
+    EXPECT_FALSE(outlineShown());
+    TapAt(form, "Panel/OutlineBtn");
+    App().StepFrames(2);
+    EXPECT_TRUE(outlineShown());
+    EXPECT_TRUE(Setting().GetBool(Constant::Setting::HighContrastOutlines, false));
+
     // The storage page opens over the settings; the back key leads back to them.
     TapAt(form, "Panel/ResBtn");
     WaitFor<ResourceManageForm>(UIFormId::ResManageFrom);
@@ -161,6 +177,7 @@ TEST_F(DialogFormSettingsTest, SwitchesShowTheDefaultsThenStoreAndReportEachChan
     auto& again = Open<SettingForm>(UIFormId::SettingForm);
     EXPECT_FALSE(again.isMusicMuted);
     EXPECT_FALSE(Active(again, "Panel/MusicBtn/Icon/Muted"));
+    EXPECT_TRUE(again.isOutlineOn);
 }
 
 TEST_F(DialogFormSettingsTest, MusicSwitchedOnPlaysTheTrackOfTheOpenScreen) {

@@ -19,6 +19,9 @@
 #include "engine/Text.h"
 #include "framework/ProcedureManager.h"
 #include "game/app/GameApplication.h"
+#include "game/app/QKNotification.h"
+#include "game/app/Constant.h"
+#include "framework/SettingComponent.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
 #include "game/gameplay/DifferentBtn.h"
@@ -270,6 +273,32 @@ TEST_F(GameFormPlayTest, OutOfHintsTheDesktopGrantsAHintFromItsRewardCard) {
     EXPECT_FALSE(card->ActiveInHierarchy());
     EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
     EXPECT_EQ(PlayerService::Instance().Data.TipsCount, 0);
+}
+
+// With high-contrast outlines asked for in the settings, found rings and hint marks take the
+// outlined look; switching back restyles the board when it resumes.
+TEST_F(GameFormPlayTest, HighContrastOutlinesRestyleTheRingsAndTheHintMark) {
+    const auto sprite = [](engine::Node* node) {
+        auto* image = node ? node->GetComponent<engine::Image>() : nullptr;
+        return image && image->GetSprite() ? image->GetSprite()->Name() : std::string();
+    };
+    GameEntry::Setting().SetBool(Constant::Setting::HighContrastOutlines, true);
+    GameForm& form = Start(6);
+    TapDifference(1, 0);
+    App().StepSeconds(1.2f);
+    EXPECT_EQ(sprite(form.Ring(1, 0)->Find("Circle")), "ui_Game_ring_contrast");
+    EXPECT_EQ(sprite(form.Ring(2, 0)->Find("Circle")), "ui_Game_ring_contrast");
+    App().Tap(Center(form.HintButton()->GetNode()));
+    App().StepSeconds(0.5f);
+    EXPECT_EQ(sprite(&form.Tips(1)->TipsIcon()->GetNode()), "ui_Game_tipscircle_contrast");
+    Shot("play_screen_contrast");
+
+    GameEntry::Setting().SetBool(Constant::Setting::HighContrastOutlines, false);
+    QKNotification::Push(this, Constant::Notification::EventId_Game,
+                         Constant::Notification::Game_Resume);
+    App().StepFrames(3);
+    EXPECT_EQ(sprite(form.Ring(1, 0)->Find("Circle")), "ui_Game_ring");
+    EXPECT_EQ(sprite(&form.Tips(2)->TipsIcon()->GetNode()), "ui_Game_tipscircle");
 }
 
 TEST_F(GameFormPlayTest, TheHintButtonPulsesAfterTenIdleSeconds) {

@@ -57,11 +57,13 @@ void SettingForm::Bind(engine::FormBinding& bind) {
     m_MusicSwitch = bind.Get<engine::Image>("Panel/MusicBtn/Switch");
     m_SoundSwitch = bind.Get<engine::Image>("Panel/SoundBtn/Switch");
     m_VibrationSwitch = bind.Get<engine::Image>("Panel/VibrationBtn/Switch");
+    m_OutlineSwitch = bind.Get<engine::Image>("Panel/OutlineBtn/Switch");
     VersionText = bind.Get<engine::Text>("Panel/VersionText");
     ResBtn = bind.GetNode("Panel/ResBtn");
     bind.OnClick("Panel/MusicBtn", [this] { OnMusicClick(); });
     bind.OnClick("Panel/SoundBtn", [this] { OnSoundClick(); });
     bind.OnClick("Panel/VibrationBtn", [this] { OnVibrationClick(); });
+    bind.OnClick("Panel/OutlineBtn", [this] { OnOutlineClick(); });
     bind.OnClick("Panel/ResBtn", [this] { OnResClick(); });
     bind.OnClick("Panel/PrivacyBtn", [this] { OnPrivacyClick(); });
     bind.OnClick("Panel/LanguageBtn", [this] { OnLanguageClick(); });
@@ -75,6 +77,7 @@ void SettingForm::OnOpen(const std::any& userData) {
     isMusicMuted = setting.GetBool(Constant::Setting::MusicMuted, true);
     isSoundMuted = setting.GetBool(Constant::Setting::SoundMuted, false);
     isVibOn = setting.GetBool(Constant::Setting::Vibrate, true);
+    isOutlineOn = setting.GetBool(Constant::Setting::HighContrastOutlines, false);
     ShowIcons();
     DialogForms::SetText(VersionText, VersionLine());
 }
@@ -99,6 +102,7 @@ void SettingForm::ShowIcons() {
     ShowSwitch(m_MusicSwitch, !isMusicMuted);
     ShowSwitch(m_SoundSwitch, !isSoundMuted);
     ShowSwitch(m_VibrationSwitch, isVibOn);
+    ShowSwitch(m_OutlineSwitch, isOutlineOn);
 }
 
 void SettingForm::OnMusicClick() {
@@ -130,6 +134,14 @@ void SettingForm::OnVibrationClick() {
     setting.Save();
     DialogForms::OnEvent(isVibOn ? StatisticsEvent::SettingVibrateOn
                                  : StatisticsEvent::SettingVibrateOff);
+    ShowIcons();
+}
+
+void SettingForm::OnOutlineClick() {
+    isOutlineOn = !isOutlineOn;
+    auto& setting = GameEntry::Setting();
+    setting.SetBool(Constant::Setting::HighContrastOutlines, isOutlineOn);
+    setting.Save();
     ShowIcons();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The settings page, opened from the home screen and from the board: music, sound and
-// vibration switches (each stored at once), the language, feedback, privacy and storage
+// The settings page, opened from the home screen and from the board: music, sound,
+// vibration and high-contrast outline switches (each stored at once), the language, feedback, privacy and storage
 // entries, and the version line. Closing it by any path lets a paused board resume.
 
 #include <string>
@@ -29,6 +29,7 @@ public:
     void OnMusicClick();
     void OnSoundClick();
     void OnVibrationClick();
+    void OnOutlineClick();
     void OnResClick();
     void OnPrivacyClick();
     void OnLanguageClick();
@@ -46,6 +47,7 @@ public:
     bool isMusicMuted = true;
     bool isSoundMuted = false;
     bool isVibOn = true;
+    bool isOutlineOn = false;
 
 protected:
     void Bind(engine::FormBinding& bind) override;
@@ -56,6 +58,7 @@ private:
     engine::Image* m_MusicSwitch = nullptr;
     engine::Image* m_SoundSwitch = nullptr;
     engine::Image* m_VibrationSwitch = nullptr;
+    engine::Image* m_OutlineSwitch = nullptr;
 };
 
 }  // namespace game

@@ -159,6 +159,16 @@ void Magnifier(cairo_t* cr) {
     Line(cr, 0.42, 0.32, 0.42, 0.52, 0.08);
 }
 
+// A difference ring with a second ring inside it: the outlined look of the marks.
+void Outline(cairo_t* cr) {
+    cairo_new_path(cr);
+    ArtKit::Circle(cr, 0.5, 0.5, 0.34);
+    StrokePath(cr, 0.14);
+    cairo_new_path(cr);
+    ArtKit::Circle(cr, 0.5, 0.5, 0.13);
+    StrokePath(cr, 0.08);
+}
+
 void Calendar(cairo_t* cr) {
     Box(cr, 0.14, 0.22, 0.72, 0.64, 0.10);
     Clear(cr, [&] { ArtKit::RoundedRect(cr, 0.22, 0.42, 0.56, 0.36, 0.05); });
@@ -488,6 +498,7 @@ const std::map<std::string, GlyphFn, std::less<>>& Table() {
         {"bulb", Bulb},
         {"magnifier", Magnifier},
         {"calendar", Calendar},
+        {"outline", Outline},
         {"home", Home},
         {"pictures", Pictures},
         {"album", Album},
