@@ -53,6 +53,7 @@ protected:
         options.resourceDir = resources;
         options.contentDir = PICTAVO_CONTENT_DIR;
         options.ads = m_AdsMode;
+        options.debug = m_Debug;
         m_Game = std::make_unique<GameApplication>(options);
         ASSERT_TRUE(m_Game->Init());
         for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
@@ -141,6 +142,8 @@ protected:
     std::unique_ptr<GameApplication> m_Game;
     // The game's `--ads`: set before BootToEmptyBoard.
     DesktopAds m_AdsMode = DesktopAds::None;
+    // The game's `--debug`: set before BootToEmptyBoard.
+    bool m_Debug = false;
 };
 
 }  // namespace game::testing

@@ -23,6 +23,9 @@ TEST(GameOptionsTest, ReadsTheCommandLine) {
     EXPECT_EQ(options->dataDir, "/tmp/d");
     // A desktop shows no ads unless asked to simulate them.
     EXPECT_EQ(options->ads, DesktopAds::None);
+    // The developer panel needs asking for.
+    EXPECT_FALSE(options->debug);
+    EXPECT_TRUE(GameOptions::Parse({"--debug"}, error)->debug);
     EXPECT_EQ(GameOptions::Parse({"--ads", "simulate"}, error)->ads, DesktopAds::Simulate);
     EXPECT_EQ(GameOptions::Parse({"--ads", "none"}, error)->ads, DesktopAds::None);
 }

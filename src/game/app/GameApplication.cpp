@@ -14,11 +14,13 @@
 #include "game/app/Autoplay.h"
 #include "game/app/DiagnosticForm.h"
 #include "game/app/GameEntry.h"
+#include "game/app/GMForm.h"
 #include "game/app/GameStartup.h"
 #include "game/app/LaunchScene.h"
 #include "game/app/ProcedureCheckVersion.h"
 #include "game/app/ProcedureUpdateResource.h"
 #include "game/app/Procedures.h"
+#include "game/data/QKConfigComponent.h"
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/home/DialogForms.h"
@@ -69,7 +71,7 @@ bool GameApplication::Init() {
     m_Scene = std::make_unique<LaunchScene>(
         *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
                               m_Options.contentDir.string(), m_Options.contentServer,
-                              m_Options.shippedOnly});
+                              m_Options.shippedOnly, m_Options.debug});
     m_Scene->Start();
     DiagnosticForm::Register();
     GameplayForms::Register();
@@ -77,6 +79,7 @@ bool GameApplication::Init() {
     HomeForms::Register();
     LanguageForms::Register();
     DialogForms::Register();
+    GMForm::Register();
     GameStartup::Install();
     if (!m_Options.screenshotDir.empty()) InstallScreenshots();
     if (m_Options.autoplay) {
@@ -89,6 +92,12 @@ bool GameApplication::Init() {
             },
             200);
     }
+    // With the debug flag a desktop opens the developer panel with F12.
+    m_App->AddUpdateHook([](const engine::FrameTime&) {
+        engine::App* app = engine::App::Current();
+        if (app == nullptr || !app->Input().GetKeyDown(engine::Key::F12)) return;
+        if (GameEntry::HasQKConfig() && GameEntry::QKConfig().IsGM() && GameEntry::HasUI()) GMForm::Show();
+    });
     StartProcedures();
     return true;
 }

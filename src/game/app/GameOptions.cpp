@@ -36,6 +36,8 @@ std::string GameOptions::Usage() {
            "  --ads MODE            none: no banners or interstitials, a rewarded action grants\n"
            "                        its reward after a short reward card (default); simulate:\n"
            "                        stand-in ad views, for developing the ad paths\n"
+           "  --debug               developer mode: the developer panel opens at start, and F12\n"
+           "                        opens it again (or brings it back when hidden)\n"
            "  --help                show this text\n";
 }
 
@@ -99,6 +101,8 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.help = true;
         } else if (arg == "--shipped-only") {
             options.shippedOnly = true;
+        } else if (arg == "--debug") {
+            options.debug = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
         } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages" ||

@@ -37,6 +37,8 @@ struct GameOptions {
     DesktopAds ads = DesktopAds::None;
     // Only the shipped tree: no version check and no downloads.
     bool shippedOnly = false;
+    // Sets the configuration's debug flag: the developer panel opens at start and on F12.
+    bool debug = false;
 
     // Parses argv; nullopt with `error` set for an unknown option or a missing value.
     static std::optional<GameOptions> Parse(const std::vector<std::string>& args,

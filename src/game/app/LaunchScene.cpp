@@ -164,6 +164,7 @@ void LaunchScene::InitCustomComponents() {
     auto& config = core.AddComponent<QKConfigComponent>();
     config.SetContentDir(m_Options.contentDir);
     config.LoadFromFile(m_Options.resourceDir / QKConfigComponent::ConfigAsset);
+    if (m_Options.debug) config.SetCustomBool("IsGM", true);
     // One server answers both the release and the test address: everything else (the
     // version record, the resource folder) comes from the documents it serves.
     if (!m_Options.contentServer.empty()) {

@@ -32,6 +32,8 @@ struct LaunchOptions {
     std::string contentServer;
     // Only the shipped tree (package mode): no version check and no downloads.
     bool shippedOnly = false;
+    // Sets the configuration's debug flag ("IsGM").
+    bool debug = false;
 };
 
 class AnalyticsBase;

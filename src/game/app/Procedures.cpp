@@ -18,6 +18,7 @@
 #include "game/app/BaseComponent.h"
 #include "game/app/BuiltinDataComponent.h"
 #include "game/app/Constant.h"
+#include "game/app/GMForm.h"
 #include "game/app/GameEntry.h"
 #include "game/app/ProcedureCheckVersion.h"
 #include "game/app/QKDebug.h"
@@ -326,6 +327,10 @@ void ProcedureMain::OnEnter(ProcedureOwner& owner) {
     if (engine::App* app = engine::App::Current()) app->Input().SetMultiTouchEnabled(true);
     GameEntry::Setting().SetBool(Constant::GM::GmViewSettingKey, false);
     if (StartGame()) StartGame()();
+    // The developer panel comes up over the first screen where a debug flag asks for it.
+    const bool configDebug = GameEntry::HasQKConfig() && GameEntry::QKConfig().IsGM();
+    const bool platformDebug = GameEntry::HasPlatform() && GameEntry::GamePlatform().IsGM();
+    if ((configDebug || platformDebug) && GameEntry::HasUI()) GMForm::Show();
     m_GotoMenu = false;
 }
 

@@ -211,6 +211,10 @@ engine::Node* QKConfigComponent::FindNode(const QKGroup* group) {
     return app ? app->Find(group->mGameObjcet) : nullptr;
 }
 
+void QKConfigComponent::SetCustomBool(std::string_view key, bool value) {
+    mCustomDic[std::string(key)].mBoolValue = value;
+}
+
 bool QKConfigComponent::CustomBool(std::string_view key) const {
     const QKGroup* g = Find(mCustomDic, key);
     return g && g->mBoolValue;

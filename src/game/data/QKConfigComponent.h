@@ -45,6 +45,8 @@ public:
     const std::unordered_map<std::string, std::string>& NetConfigs() const { return netConfigs; }
 
     bool CustomBool(std::string_view key) const;
+    // Sets (or adds) a custom switch, as a launch option does.
+    void SetCustomBool(std::string_view key, bool value);
     std::string CustomStr(std::string_view key) const;
     engine::Node* CustomObject(std::string_view key) const;
     // These throw std::out_of_range for a key the build does not author.

@@ -126,6 +126,8 @@ void StageBtn::PopCrown() {
 
 void StageBtn::RefreshStageIcon() {
     if (!BindParts() || mStageId <= 0) return;
+    // Stages unlocked meanwhile lose their lock with the refresh.
+    ShowLock();
     if (!ThumbnailAllowed(mStageId) || !GameService::CheckHasAsset(assetPath)) {
         ShowPlaceholder();
         return;
