@@ -16,6 +16,7 @@
 #include "game/app/Constant.h"
 #include "game/app/GMForm.h"
 #include "game/data/QKConfigComponent.h"
+#include "game/gameplay/StageSuccessForm.h"
 #include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/util/DeviceNumberFormat.h"
@@ -66,6 +67,8 @@ protected:
 };
 
 TEST_F(GMFormTest, FactorsAreShownAndSetUntilTheGameRestarts) {
+    // The start opened it: nothing else has asked for the panel.
+    EXPECT_TRUE(IsOpen(UIFormId::GMForm));
     GMForm& panel = Panel();
     const float tableMove = GameService::MoveFactor;
     EXPECT_EQ(panel.MoveSpeed->GetText(), DeviceNumberFormat::Format(tableMove));
@@ -159,12 +162,15 @@ TEST_F(GMFormTest, TheWinButtonWinsTheStageInPlay) {
     Start(2);
     Panel();
     App().StepSeconds(0.5f);
+    std::filesystem::create_directories(PICTAVO_TEST_OUTPUT_DIR);
     EXPECT_TRUE(engine::Screenshot::SaveFrame(std::string(PICTAVO_TEST_OUTPUT_DIR) + "/gm_form.png"));
     Panel().OnClearClick();
     EXPECT_FALSE(ContentShown());
-    for (int i = 0; i < kFormFrames && GameService::Instance().CheckGameEnd() != GameState::Success; ++i)
-        App().Step();
-    EXPECT_EQ(GameService::Instance().CheckGameEnd(), GameState::Success);
+    // The play screen shows every ring, records the win and goes on to the success form.
+    WaitFor<StageSuccessForm>(UIFormId::StageSuccessForm);
+    const StageUserData* entry = PlayerService::Instance().GetStageUserData(2);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GT(entry->StarNum, 0);
 }
 
 TEST_F(GMFormTest, StageUnlocksReachTheHomeList) {
@@ -189,7 +195,7 @@ TEST_F(GMFormTest, GroupNamesOutsideTheVersionListAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(m_Dir / "data" / "settings.json"));
     panel.DownAb->SetText("NoSuchGroup");
     panel.OnTouchClick(3);
-    EXPECT_NE(panel.MessageText().find("not in the version list"), std::string::npos);
+    EXPECT_NE(panel.MessageText().find("No resource group 'NoSuchGroup'"), std::string::npos);
 }
 
 }  // namespace
