@@ -13,6 +13,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "framework/SettingComponent.h"
+#include "game/player/PlayerService.h"
 #include "game/app/Constant.h"
 #include "game/app/GMForm.h"
 #include "game/data/QKConfigComponent.h"
@@ -45,7 +46,9 @@ protected:
         return PlayerService::Instance().Data.ThemeUserList;
     }
     // The player record as written to the settings file.
+    // The record on disk, once the queued background save has been written.
     std::string StoredRecord() const {
+        PlayerService::Instance().FlushSave();
         framework::SettingComponent reread(m_Dir / "data");
         return reread.GetString(Constant::Player::PlayerData, "");
     }
