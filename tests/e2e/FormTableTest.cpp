@@ -28,7 +28,7 @@ namespace {
 // Rows of the form table whose forms are not built yet. A form leaves this list when it
 // arrives: the test fails for a listed form that has become complete.
 const std::set<std::string> kStillToCome = {
-    "AwardsForm", "ClearConfirmForm", "GetCupForm",
+    "ClearConfirmForm",
 };
 
 // The logic class a form template names, or empty.

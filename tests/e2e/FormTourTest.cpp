@@ -24,6 +24,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/ThemeFinData.h"
+#include "game/gameplay/Vector3.h"
 #include "game/home/ConfirmForm.h"
 #include "game/home/HomeForm.h"
 #include "game/home/MessageData.h"
@@ -204,6 +205,8 @@ std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
          "UnlockAtlasForm"},
         {UIFormId::UnlockAtlasAdsForm, [] { return std::any(Album(kLockedAlbum)); },
          "UnlockAtlasAdsForm"},
+        {UIFormId::AwardsForm, {}, "AwardsForm"},
+        {UIFormId::GetCupForm, [] { return std::any(Vector3{540, 1500, 0}); }, "GetCupForm"},
         {UIFormId::ScreenshotForm,
          [picture] {
              return std::any(ScreenshotData{picture, "PictavoTour"});
@@ -228,6 +231,13 @@ TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     if (HasFatalFailure()) return;
     ExpectNoMissingText(Home()->GetNode(), "HomeForm");
     Shoot(language, "HomeForm");
+    // The daily page: the calendar of the current month.
+    Home()->OnMenuClick(0);
+    App().StepSeconds(1.0f);
+    ExpectNoMissingText(Home()->GetNode(), "HomeForm daily page");
+    Shoot(language, "HomeDailyPage");
+    Home()->OnMenuClick(1);
+    App().StepSeconds(0.5f);
     for (const TourStop& stop : HomeStops(picture)) Visit(language, stop);
 
     // The theme page with two styles chosen, and its filter panel.

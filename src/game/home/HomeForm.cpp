@@ -128,6 +128,7 @@ void HomeForm::Bind() {
     engine::FormBinding bind(GetNode());
     m_Bg = bind.Get<engine::Image>("Bg");
     m_MainPage = bind.GetNode("MainPage");
+    m_DailyPage = bind.GetNode("DailyPage");
     m_MoveNode = bind.GetNode("MainPage/MoveNode");
     m_HeaderAnim = bind.Get<engine::Animator>("MainPage/MoveNode");
     const std::string card = "MainPage/MoveNode/DailyCard/";
@@ -179,6 +180,11 @@ void HomeForm::Bind() {
     m_ThemeRedDot = bind.GetNode("Bottom/Menu/MenuBtn2/RedDot");
     m_ThemePage = bind.Get<ThemePage>("ThemePage");
     if (!bind.Ok()) engine::Log::Error(bind.Error());
+    if (m_DailyPage != nullptr) {
+        m_Daily.Bind(
+            *m_DailyPage, [this] { ShowPage(HomeNode::Main); },
+            [this] { SetActive(m_CupRedDot, true); });
+    }
     if (m_ListPanel != nullptr) m_PanelTop = m_ListPanel->Transform().OffsetMax().y;
     if (m_Bottom != nullptr) m_BottomInitHeight = m_Bottom->Transform().SizeDelta().y;
     if (m_MoveNode != nullptr) m_MoveBaseY = m_MoveNode->Transform().AnchoredPosition().y;
@@ -221,6 +227,7 @@ void HomeForm::OnOpen(const std::any& userData) {
     initY = -100.0f;
     isTouchingScroll = false;
     InitMainNode();
+    m_Daily.InitDailyNode();
     RefreshThemeRedDot();
     ShowPage(Service().curHomeNode);
     StartBannerCheck();
@@ -291,6 +298,14 @@ void HomeForm::OnHomeEvent(const void* sender, const framework::GameEventArgs& e
         SetActive(m_ThemeRedDot, true);
     } else if (key == N::Home_RefreshThemeList) {
         if (m_ThemePage != nullptr) m_ThemePage->Reload();
+    } else if (key == N::Home_SelectDay) {
+        if (const auto* date = std::any_cast<DateTime>(&args->UserData)) m_Daily.OnSelectDay(*date);
+    } else if (key == N::Home_ShowBadge) {
+        if (const auto* at = std::any_cast<Vector3>(&args->UserData)) m_Daily.OnShowBadge(*at);
+    } else if (key == N::Home_GetBadge) {
+        m_Daily.OnGetBadge();
+    } else if (key == N::Home_GetCup) {
+        m_Daily.OnGetCup();
     } else if (key == N::Home_ChangeHomeNode) {
         ShowPage(Service().curHomeNode);
     } else if (key == N::ChangeBG) {
@@ -307,6 +322,7 @@ void HomeForm::OnCommonEvent(const void* sender, const framework::GameEventArgs&
     if (m_DailyPlayText != nullptr) m_DailyPlayText->SetText(ResultForms::Text("PlayKey"));
     // The album names and blank texts are written by code.
     if (m_ThemePage != nullptr) m_ThemePage->Reload();
+    m_Daily.Relocalize();
 }
 
 // ------------------------------------------------------------------------------ pages
@@ -322,12 +338,7 @@ void HomeForm::OnMenuClick(int tag) {
         ShowPage(HomeNode::Theme);
         return;
     }
-    LogPageNotReady("daily page");
-}
-
-void HomeForm::LogPageNotReady(const char* what) {
-    engine::Log::Info(std::string("HomeForm: the ") + what +
-                      " is not available yet; staying on the main page.");
+    ShowPage(HomeNode::Daily);
 }
 
 void HomeForm::ShowPage(HomeNode node) {
@@ -336,13 +347,25 @@ void HomeForm::ShowPage(HomeNode node) {
         return;
     }
     if (node == HomeNode::Daily) {
-        // The daily page is not built; a request for it keeps the player on the main page.
-        LogPageNotReady("daily page");
+        // Before the first daily day there is no calendar to show.
+        if (BeforeDailyStart(QKTimeUtils::CurrentNetTime())) {
+            OpenForm(UIFormId::NetErrorForm);
+            return;
+        }
+        Service().curHomeNode = HomeNode::Daily;
+        HideFinger();
+        ResultForms::OnEvent(StatisticsEvent::HomeDailyShow);
+        SetActive(m_MainPage, false);
+        SetActive(m_ThemePage, false);
+        SetActive(m_DailyPage, true);
+        MarkMenu(kMenuDaily);
+        return;
     }
     if (m_ThemePage != nullptr) m_ThemePage->SavePosition();
     Service().curHomeNode = HomeNode::Main;
     HideFinger();
     ResultForms::OnEvent(StatisticsEvent::HomeMainShow);
+    SetActive(m_DailyPage, false);
     SetActive(m_MainPage, true);
     SetActive(m_ThemePage, false);
     MarkMenu(kMenuMain);
@@ -352,6 +375,7 @@ void HomeForm::ShowThemePage() {
     Service().curHomeNode = HomeNode::Theme;
     HideFinger();
     SetActive(m_MainPage, false);
+    SetActive(m_DailyPage, false);
     SetActive(m_ThemePage, true);
     m_ThemePage->Show();
     Player().HaveAddThemeUnlockTime = false;
@@ -413,7 +437,7 @@ void HomeForm::OnMainDailyStartBtnClick() {
     }
     ResultForms::OnEvent(StatisticsEvent::HomeDailyStart);
     if (Player().IsFinishDaily(now.Year(), now.Month(), now.Day())) {
-        LogPageNotReady("daily page");
+        ShowPage(HomeNode::Daily);
         return;
     }
     Service().InitDailyGame(now);
@@ -432,7 +456,18 @@ void HomeForm::OnRemoveAdClick() {
 
 void HomeForm::OnCupClick() {
     ResultForms::PlayClick();
-    engine::Log::Info("HomeForm: the awards form is not available yet; staying on the main page.");
+    if (BeforeDailyStart(QKTimeUtils::CurrentNetTime())) {
+        OpenForm(UIFormId::NetErrorForm);
+        return;
+    }
+    SetActive(m_CupRedDot, false);
+    // Closing the awards over the main page counts as showing it again.
+    std::function<void()> onClose = [] {
+        if (GameService::Instance().curHomeNode == HomeNode::Main)
+            ResultForms::OnEvent(StatisticsEvent::HomeMainShow);
+    };
+    OpenForm(UIFormId::AwardsForm, onClose);
+    ResultForms::OnEvent(StatisticsEvent::HomeCupClick);
 }
 
 // --------------------------------------------------------------------------- main page
@@ -705,6 +740,11 @@ void HomeForm::RaiseUpBottom() {
         panel.SetOffsetMin({panel.OffsetMin().x, panel.OffsetMin().y + bannerStripHeight});
     }
     if (m_ThemePage != nullptr) m_ThemePage->RaiseBottom(bannerStripHeight);
+    if (m_DailyPage != nullptr) {
+        engine::RectTransform& daily = m_DailyPage->Transform();
+        daily.SetOffsetMin({daily.OffsetMin().x, daily.OffsetMin().y + bannerStripHeight});
+        m_Daily.OnViewportChanged();
+    }
     if (m_MainStartBtn != nullptr) {
         engine::RectTransform& start = m_MainStartBtn->Transform();
         start.SetAnchoredPosition(
@@ -839,6 +879,7 @@ void HomeForm::Snap(bool checkEnd) {
 
 void HomeForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    m_Daily.Update();
     if (refreshScrollIndex < 2) {
         ++refreshScrollIndex;
         if (refreshScrollIndex == 2) FirstLayoutPass();

@@ -17,6 +17,7 @@
 #include "engine/TimerHandle.h"
 #include "engine/Tween.h"
 #include "game/gameplay/HomeNode.h"
+#include "game/home/HomeDailyPage.h"
 #include "game/ui/UGuiForm.h"
 
 namespace engine {
@@ -104,6 +105,11 @@ public:
     bool HaveLoadBanner() const { return haveLoadBanner; }
     // The stage cell showing `stageId`, or null when no visible row shows it.
     StageBtn* FindCell(int stageId) const;
+    HomeDailyPage& DailyPage() { return m_Daily; }
+    engine::Node* DailyPageNode() const { return m_DailyPage; }
+    engine::Node* MainPage() const { return m_MainPage; }
+    engine::Node* CupRedDot() const { return m_CupRedDot; }
+    engine::Button* CupButton() const { return m_CupBtn; }
 
 private:
     struct Tab {
@@ -127,7 +133,6 @@ private:
     void ShowPage(HomeNode node);
     void ShowThemePage();
     void MarkMenu(int tag);
-    void LogPageNotReady(const char* what);
     void StartBannerCheck();
     bool CanShowBanner() const;
     void ShowBanner();
@@ -166,6 +171,8 @@ private:
     // ---- layout
     engine::Image* m_Bg = nullptr;
     engine::Node* m_MainPage = nullptr;
+    engine::Node* m_DailyPage = nullptr;
+    HomeDailyPage m_Daily;
     engine::Node* m_MoveNode = nullptr;
     engine::Animator* m_HeaderAnim = nullptr;
     engine::Image* m_DailyImg = nullptr;

@@ -1,5 +1,11 @@
 #include "game/home/HomeForms.h"
 
+#include "game/home/AwardItem.h"
+#include "game/home/AwardsForm.h"
+#include "game/home/AwardsListItem.h"
+#include "game/home/CalendarNode.h"
+#include "game/home/DayItem.h"
+#include "game/home/GetCupForm.h"
 #include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
@@ -21,6 +27,12 @@ void HomeForms::Register() {
     GameComponents::RegisterPlain<Themeitem>("Themeitem");
     GameComponents::RegisterPlain<StyleSelectitem>("StyleSelectitem");
     GameComponents::RegisterPlain<ThemeBtn>("ThemeBtn");
+    GameComponents::RegisterPlain<CalendarNode>("CalendarNode");
+    GameComponents::RegisterPlain<DayItem>("DayItem");
+    GameComponents::RegisterPlain<AwardItem>("AwardItem");
+    GameComponents::RegisterPlain<AwardsListItem>("AwardsListItem");
+    AwardsForm::Register();
+    GetCupForm::Register();
     HomeForm::Register();
     ThemeAtlasForm::Register();
     UnlockAtlasForm::Register();

@@ -17,6 +17,7 @@
 #include "framework/ResourcePath.h"
 #include "framework/TemplateAsset.h"
 #include "game/app/GameEntryBase.h"
+#include "game/ui/CalendarScroll.h"
 #include "game/ui/EventScrollRect.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/UICell.h"
@@ -145,9 +146,11 @@ bool BuildScrollList(engine::Node& node, engine::TemplateFields& f, engine::Temp
     return f.Finish();
 }
 
-bool BuildEventScrollRect(engine::Node& node, engine::TemplateFields& f,
-                          engine::TemplateContext& ctx) {
-    auto* scroll = node.AddComponent<EventScrollRect>();
+// A scroll view of type T (EventScrollRect, CalendarScroll): the ScrollRect properties.
+template <typename T>
+bool BuildScrollView(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx,
+                     const std::string& type) {
+    auto* scroll = node.AddComponent<T>();
     if (!f.Has("content")) f.Fail("content", "is required (the path of the content node)");
     if (auto v = f.Bool("horizontal")) scroll->SetHorizontal(*v);
     if (auto v = f.Bool("vertical")) scroll->SetVertical(*v);
@@ -164,12 +167,12 @@ bool BuildEventScrollRect(engine::Node& node, engine::TemplateFields& f,
     const auto content = f.String("content");
     const auto viewport = f.String("viewport");
     engine::NodeRef from = node.Ref();
-    ctx.Defer([from, content, viewport, scroll](std::string& error) {
+    ctx.Defer([from, content, viewport, scroll, type](std::string& error) {
         std::string why;
         if (content) {
             engine::Node* target = engine::TemplateContext::Resolve(*from.Get(), *content, why);
             if (!target) {
-                error = "EventScrollRect.content: " + why;
+                error = type + ".content: " + why;
                 return false;
             }
             scroll->SetContent(target->Ref());
@@ -177,7 +180,7 @@ bool BuildEventScrollRect(engine::Node& node, engine::TemplateFields& f,
         if (viewport) {
             engine::Node* target = engine::TemplateContext::Resolve(*from.Get(), *viewport, why);
             if (!target) {
-                error = "EventScrollRect.viewport: " + why;
+                error = type + ".viewport: " + why;
                 return false;
             }
             scroll->SetViewport(target->Ref());
@@ -222,7 +225,16 @@ std::shared_ptr<const engine::Template> ScrollListComponents::LoadItemTemplate(
 
 void ScrollListComponents::Register() {
     engine::ComponentFactory::Register("ScrollList", BuildScrollList);
-    engine::ComponentFactory::Register("EventScrollRect", BuildEventScrollRect);
+    engine::ComponentFactory::Register(
+        "EventScrollRect",
+        [](engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+            return BuildScrollView<EventScrollRect>(node, f, ctx, "EventScrollRect");
+        });
+    engine::ComponentFactory::Register(
+        "CalendarScroll",
+        [](engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+            return BuildScrollView<CalendarScroll>(node, f, ctx, "CalendarScroll");
+        });
     engine::ComponentFactory::Register(
         "UICell", [](engine::Node& node, engine::TemplateFields& f, engine::TemplateContext&) {
             auto* cell = node.AddComponent<UICell>();

@@ -18,6 +18,7 @@
 #include "game/ui/QKCardView.h"
 #include "game/ui/QKPageView.h"
 #include "game/ui/ScrollListComponents.h"
+#include "game/ui/TemplateSlot.h"
 #include "game/ui/RectHollowGraphicRect.h"
 #include "game/ui/UIAlphaButton.h"
 #include "game/ui/UIPolygonButton.h"
@@ -200,9 +201,28 @@ bool BuildCardView(engine::Node& node, engine::TemplateFields& f, engine::Templa
     return f.Finish();
 }
 
+bool BuildTemplateSlot(engine::Node& node, engine::TemplateFields& f,
+                       engine::TemplateContext& ctx) {
+    auto* slot = node.AddComponent<TemplateSlot>();
+    const auto path = f.String("template");
+    if (!path) {
+        f.Fail("template", "is required (the path of the template to copy)");
+        return false;
+    }
+    std::string error;
+    auto templ = ScrollListComponents::LoadItemTemplate(*path, ctx.File(), error);
+    if (!templ) {
+        f.Fail("template", error);
+        return false;
+    }
+    slot->SetTemplate(std::move(templ));
+    return f.Finish();
+}
+
 }  // namespace
 
 void WidgetComponents::Register() {
+    engine::ComponentFactory::Register("TemplateSlot", BuildTemplateSlot);
     engine::ComponentFactory::Register("GraphicRect", BuildGraphicRect);
     engine::ComponentFactory::Register("RectHollowGraphicRect", BuildRectHollow);
     engine::ComponentFactory::Register("CircleHollowGraphicRect", BuildCircleHollow);
