@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "CopyingUpdater.h"
 #include "DialogFormTestBase.h"
 #include "framework/ResourceComponent.h"
 #include "framework/ResourcePath.h"
@@ -29,69 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using State = OfflineDownloadService::State;
-
-fs::path ServerFolder() {
-    for (const auto& entry : fs::directory_iterator(fs::path(PICTAVO_CONTENT_DIR) / "server")) {
-        if (fs::is_directory(entry.path() / "Android")) return entry.path() / "Android";
-    }
-    return {};
-}
-
-// Copies a group's files from the content-server tree into the cache, one group per
-// frame, as a downloader would; it can hold groups back and fail a group once.
-class CopyingUpdater final : public framework::ResourceUpdater {
-public:
-    struct Control {
-        std::vector<std::string> requested;
-        std::set<std::string> failOnce;
-        int completeAtMost = INT_MAX;  // groups it finishes before holding back
-        int completed = 0;
-    };
-    explicit CopyingUpdater(std::shared_ptr<Control> control) : m_Control(std::move(control)) {}
-
-    void UpdateResourceGroup(const std::string& group,
-                             framework::UpdateResourceGroupCallbacks callbacks) override {
-        m_Control->requested.push_back(group);
-        m_Pending.push_back({group, std::move(callbacks)});
-    }
-    void UpdateVersionList(const framework::VersionListInfo&,
-                           framework::UpdateVersionListCallbacks callbacks) override {
-        if (callbacks.failure) callbacks.failure("", "not in this test");
-    }
-    bool IsUpdating(const std::string& group) const override {
-        for (const auto& p : m_Pending)
-            if (p.first == group) return true;
-        return false;
-    }
-    void Update(const engine::FrameTime&) override {
-        if (m_Pending.empty() || m_Control->completed >= m_Control->completeAtMost) return;
-        auto [group, callbacks] = std::move(m_Pending.front());
-        m_Pending.pop_front();
-        ++m_Control->completed;
-        if (m_Control->failOnce.erase(group) > 0) {
-            callbacks.complete(group, false);
-            return;
-        }
-        auto& resources = GameEntry::Resource();
-        for (const auto& name : resources.GetResourceGroupFiles(group)) {
-            const fs::path target = framework::ResourcePath::Join(resources.ReadWritePath(), name);
-            fs::create_directories(target.parent_path());
-            fs::copy_file(ServerFolder() / name, target, fs::copy_options::overwrite_existing);
-            // A downloaded file counts once the record vouches for it, as the real
-            // downloader's does when a verified file arrives.
-            resources.RecordDownloadedFile(*resources.GetVersionList()->FindFile(name));
-            const auto length = static_cast<std::int64_t>(fs::file_size(target));
-            callbacks.progress(group, name, length / 2, length);
-            callbacks.progress(group, name, length, length);
-        }
-        callbacks.complete(group, true);
-    }
-    void Shutdown() override { m_Pending.clear(); }
-
-private:
-    std::shared_ptr<Control> m_Control;
-    std::deque<std::pair<std::string, framework::UpdateResourceGroupCallbacks>> m_Pending;
-};
+using testing::CopyingUpdater;
+using testing::ServerFolder;
 
 class ResourceManageFormTest : public testing::DialogFormTestBase {
 protected:
@@ -131,20 +71,7 @@ protected:
 
     // Puts the groups' files into the cache as finished downloads.
     void Download(const std::vector<std::string>& groups) {
-        for (const auto& group : groups) {
-            framework::UpdateResourceGroupCallbacks callbacks;
-            callbacks.progress = [](auto&&...) {};
-            callbacks.complete = [](const std::string& name, bool) {
-                PlayerService::Instance().OnFinishDownload(CallBackStatus::CALL_SUCCESS, 0, 0,
-                                                           name);
-            };
-            GameEntry::Resource().UpdateResourceGroup(group, std::move(callbacks));
-        }
-        for (int i = 0; i < 100 && m_Control->completed < static_cast<int>(groups.size()); ++i)
-            App().Step();
-        App().StepFrames(2);
-        m_Control->completed = 0;
-        m_Control->requested.clear();
+        testing::InstallGroups(App(), *m_Control, groups);
     }
     std::int64_t CachedBytes(const std::string& group) const {
         std::int64_t bytes = 0;

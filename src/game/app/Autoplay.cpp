@@ -24,9 +24,14 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameState.h"
 #include "game/gameplay/StageSuccessForm.h"
+#include "game/home/DayItem.h"
+#include "game/home/GetCupForm.h"
+#include "game/home/HomeDailyPage.h"
+#include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/home/ThemeBtn.h"
 #include "game/home/Themeitem.h"
+#include "game/player/PlayerService.h"
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 
@@ -58,6 +63,12 @@ Autoplay::~Autoplay() {
         GameEntry::Event().Unsubscribe(framework::OpenUIFormSuccessEventArgs::EventId, {this, 1});
         GameEntry::Event().Unsubscribe(framework::OpenUIFormFailureEventArgs::EventId, {this, 2});
     }
+}
+
+void Autoplay::PlayDailyDays(int days) {
+    m_DailyDays = std::max(days, 1);
+    // A new player's tutorial stage comes first; then home and the calendar.
+    m_Stages = 1;
 }
 
 void Autoplay::WatchResultForms() {
@@ -110,6 +121,8 @@ void Autoplay::OnResultRequested() {
     }
     if (GameService::Instance().CurGameMode == GameMode::SDTheme) {
         ++m_AlbumWon;
+    } else if (GameService::Instance().CurGameMode == GameMode::SpotDifferenceDaily) {
+        ++m_DaysWon;
     } else {
         ++m_StagesWon;
     }
@@ -143,6 +156,14 @@ bool Autoplay::NewStageReady(GameForm* form) const {
                !UIExtension::IsLoadingUIForm(UIFormId::ThemeFinForm) &&
                UnfoundCount(*form) == form->PatchCount();
     }
+    if (m_DailyTarget) {
+        // The chosen day's own board, fresh and with the last day's result gone.
+        return service.CurGameMode == GameMode::SpotDifferenceDaily &&
+               service.CurDailyTime.Date() == *m_DailyTarget &&
+               service.CheckGameEnd() == GameState::Continue &&
+               !UIExtension::HasUIForm(UIFormId::DailySuccessForm) &&
+               UnfoundCount(*form) == form->PatchCount();
+    }
     if (m_NextStageId == 0) return true;
     // "Next" was tapped: wait for that stage's own board, fresh and with the result gone.
     return service.CurStageId == m_NextStageId && service.CheckGameEnd() == GameState::Continue &&
@@ -163,17 +184,21 @@ void Autoplay::Update(const engine::FrameTime& frame) {
         Finish(false);
         return;
     }
-    if (m_Phase == Phase::Result || m_Phase == Phase::WaitHome) {
+    if (m_Phase == Phase::Result || m_Phase == Phase::WaitHome || InDailyPhase()) {
         if (m_Now > m_Deadline) {
-            engine::Log::Error(m_Phase == Phase::Result
-                                   ? "Autoplay: the result form never offered its buttons."
-                                   : "Autoplay: the home screen never opened.");
+            engine::Log::Error(m_Phase == Phase::Result    ? "Autoplay: the result form never offered its buttons."
+                               : m_Phase == Phase::WaitHome ? "Autoplay: the home screen never opened."
+                                                            : "Autoplay: the daily calendar did not go on.");
             Finish(false);
             return;
         }
         if (m_Now + 1e-6 < m_NextAction) return;
         m_NextAction = m_Now + kStepSeconds;
-        ActOnResult();
+        if (InDailyPhase()) {
+            ActOnDaily();
+        } else {
+            ActOnResult();
+        }
         return;
     }
     // A result form being loaded means it was asked for, in this frame or the last one;
@@ -189,10 +214,18 @@ void Autoplay::Update(const engine::FrameTime& frame) {
     }
     GameForm* form = OpenGameForm();
     if (m_Phase == Phase::WaitForStage) {
-        if (form == nullptr && m_NextStageId == 0 && m_Now + 1e-6 >= m_NextAction) {
-            // A returning player lands on the home screen: start the first unsolved stage,
-            // or make for the album.
+        if (form == nullptr && m_NextStageId == 0 && !m_DailyTarget &&
+            m_Now + 1e-6 >= m_NextAction) {
+            // A returning player lands on the home screen: the calendar, the album or the
+            // first unsolved stage.
             m_NextAction = m_Now + kStepSeconds;
+            if (m_DailyDays > 0) {
+                if (UIExtension::HasUIForm(UIFormId::HomeForm)) {
+                    m_Phase = Phase::DailyPage;
+                    m_Deadline = m_Now + kResultPatience;
+                }
+                return;
+            }
             if (AlbumRun()) {
                 StartFromAlbumPage();
             } else {
@@ -209,6 +242,7 @@ void Autoplay::Update(const engine::FrameTime& frame) {
                               : "Autoplay: playing stage " + std::to_string(service.CurStageId));
         m_NextStageId = 0;
         m_NextPicture = -1;
+        m_DailyTarget.reset();
         m_Phase = Phase::Guide;
         m_NextAction = m_Now + kStepSeconds;
         return;
@@ -377,6 +411,11 @@ void Autoplay::ActOnResult() {
             engine::Log::Info("Autoplay: back on the home screen after " +
                               std::to_string(m_StagesWon) + " won stages.");
             m_ReachedHome = true;
+            if (m_DailyDays > 0) {
+                m_Phase = Phase::DailyPage;
+                m_Deadline = m_Now + kResultPatience;
+                return;
+            }
             Finish(true);
         }
         return;
@@ -394,6 +433,13 @@ void Autoplay::ActOnResult() {
         ActOnThemeResult();
         return;
     }
+    if (UIExtension::HasUIForm(UIFormId::DailySuccessForm)) {
+        // The day is collected; its badge flies into the calendar.
+        if (!TapButtonOf(UIFormId::DailySuccessForm, {"CollectBtn"})) return;
+        m_Phase = Phase::DailyReturn;
+        m_Deadline = m_Now + kResultPatience;
+        return;
+    }
     auto* success =
         dynamic_cast<StageSuccessForm*>(UIExtension::GetUIForm(UIFormId::StageSuccessForm));
     if (success == nullptr || !success->ButtonsShown()) return;
@@ -409,6 +455,74 @@ void Autoplay::ActOnResult() {
     if (!TapButtonOf(UIFormId::StageSuccessForm, {"HomeBtn"})) return;
     m_Phase = Phase::WaitHome;
     m_Deadline = m_Now + kResultPatience;
+}
+
+void Autoplay::ActOnDaily() {
+    if (m_Phase == Phase::DailyAwards) {
+        if (!UIExtension::HasUIForm(UIFormId::AwardsForm)) return;
+        engine::Log::Info("Autoplay: the awards are open after " + std::to_string(m_DaysWon) +
+                          " days and " + std::to_string(m_CupsCollected) + " cups.");
+        Finish(m_DaysWon >= m_DailyDays);
+        return;
+    }
+    auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(UIFormId::HomeForm));
+    if (m_Phase == Phase::DailyReturn) {
+        if (auto* cup = dynamic_cast<GetCupForm*>(UIExtension::GetUIForm(UIFormId::GetCupForm))) {
+            if (cup->Shown() && TapButtonOf(UIFormId::GetCupForm, {"CollectBtn"})) ++m_CupsCollected;
+            return;
+        }
+        if (UIExtension::HasUIForm(UIFormId::DailySuccessForm) ||
+            UIExtension::IsLoadingUIForm(UIFormId::GetCupForm) || home == nullptr ||
+            LoadingScreenShowing() || home->DailyPage().IsAnim() ||
+            PlayerService::Instance().IsPassNewDaily) {
+            return;
+        }
+        m_Phase = Phase::DailyPage;
+        m_Deadline = m_Now + kResultPatience;
+    }
+    if (home == nullptr || LoadingScreenShowing()) return;
+    ActOnDailyPage();
+}
+
+void Autoplay::ActOnDailyPage() {
+    auto* home = dynamic_cast<HomeForm*>(UIExtension::GetUIForm(UIFormId::HomeForm));
+    engine::Node* pageNode = home->DailyPageNode();
+    if (pageNode == nullptr || !pageNode->ActiveInHierarchy()) {
+        TapButtonOf(UIFormId::HomeForm, {"MenuBtn0"});
+        return;
+    }
+    HomeDailyPage& page = home->DailyPage();
+    if (page.IsAnim() || page.CurCalendarNode() == nullptr) return;
+    if (m_DaysWon >= m_DailyDays) {
+        if (TapButtonOf(UIFormId::HomeForm, {"CupBtn"})) {
+            m_Phase = Phase::DailyAwards;
+            m_Deadline = m_Now + kResultPatience;
+        }
+        return;
+    }
+    DayItem* day = page.CurSelectDayItem();
+    if (day != nullptr && day->Playable() && !day->Finished()) {
+        if (!m_DayTapped) {
+            // The day is picked on the calendar, then played.
+            m_DayTapped = true;
+            engine::Log::Info("Autoplay: picks " + day->Date().Format("yyyy-MM-dd"));
+            const auto& rect = day->GetNode().Transform();
+            Tap(rect.LocalToWorld(rect.GetRect().Center()));
+            return;
+        }
+        m_DayTapped = false;
+        if (!TapButtonOf(UIFormId::HomeForm, {"DailyPlayBtn"})) return;
+        m_DailyTarget = day->Date();
+        m_PinchStep = 0;
+        m_Phase = Phase::WaitForStage;
+        m_Deadline = m_Now + kResultPatience;
+        return;
+    }
+    // Every playable day of this month is done: a month back.
+    if (!TapButtonOf(UIFormId::HomeForm, {"PrevMonthBtn"})) {
+        engine::Log::Error("Autoplay: no earlier day is left to play.");
+        Finish(false);
+    }
 }
 
 void Autoplay::Act(GameForm& form) {

@@ -12,13 +12,21 @@
 // the first free album and its first picture, goes on with each result's "next" and ends
 // with "back" on the album once that many pictures are won. A new player wins the tutorial
 // stage first and goes home, as the game asks.
+//
+// With PlayDailyDays the run plays the daily calendar instead: after the tutorial (when the
+// player has it) it opens the daily page, plays the selected day (today first, then the
+// earlier days of the shown month, a month back once a month is done), collects the day
+// and returns to the calendar each time, collects every cup won, and ends by opening the
+// awards from the cup button.
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "engine/Event.h"
 #include "engine/Math.h"
 #include "game/ui/UIFormId.h"
+#include "game/util/DateTime.h"
 
 namespace engine {
 class App;
@@ -38,6 +46,11 @@ public:
     Autoplay(const Autoplay&) = delete;
     Autoplay& operator=(const Autoplay&) = delete;
 
+    // Plays `days` days of the daily calendar (see above); at least 1.
+    void PlayDailyDays(int days);
+    int DaysWon() const { return m_DaysWon; }
+    int CupsCollected() const { return m_CupsCollected; }
+
     bool Finished() const { return m_Phase == Phase::Done; }
     // 0 when every stage was won and the home screen reached, 1 otherwise.
     int ExitCode() const { return m_Won ? 0 : 1; }
@@ -56,7 +69,18 @@ public:
     static constexpr double kResultPatience = 60.0;
 
 private:
-    enum class Phase { WaitForStage, Guide, Find, WaitDecision, Result, WaitHome, Done };
+    enum class Phase {
+        WaitForStage,
+        Guide,
+        Find,
+        WaitDecision,
+        Result,
+        WaitHome,
+        DailyPage,
+        DailyReturn,
+        DailyAwards,
+        Done
+    };
 
     void Update(const engine::FrameTime& frame);
     void Act(GameForm& form);
@@ -85,6 +109,13 @@ private:
     // After a won album picture: "next" until enough are won, then "back" to the album.
     void ActOnThemeResult();
     bool AlbumRun() const { return m_AlbumPictures > 0; }
+    bool InDailyPhase() const {
+        return m_Phase == Phase::DailyPage || m_Phase == Phase::DailyReturn ||
+               m_Phase == Phase::DailyAwards;
+    }
+    // On the daily page: opens it, picks the day, plays it; then the way back and the cup.
+    void ActOnDaily();
+    void ActOnDailyPage();
     // True while the simulated full-screen ad covers the game (closing an interstitial).
     bool AdOnScreen();
     bool LoadingScreenShowing() const;
@@ -126,6 +157,12 @@ private:
         engine::Vec2 from;
         engine::Vec2 to;
     } m_Drag;
+    // The daily run: days to play, days won, the day whose board is awaited.
+    int m_DailyDays = 0;
+    int m_DaysWon = 0;
+    int m_CupsCollected = 0;
+    bool m_DayTapped = false;
+    std::optional<DateTime> m_DailyTarget;
     engine::ListenerId m_Hook = 0;
     bool m_Subscribed = false;
 };

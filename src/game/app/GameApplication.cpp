@@ -27,6 +27,7 @@
 #include "game/home/HomeForms.h"
 #include "game/home/LanguageForms.h"
 #include "game/platform/PlatformBridge.h"
+#include "game/util/QKTimeUtils.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
 #define PICTAVO_DEFAULT_CONTENT_DIR "content"
@@ -47,6 +48,7 @@ GameApplication::GameApplication(GameOptions options) : m_Options(std::move(opti
 }
 
 GameApplication::~GameApplication() {
+    if (m_Options.today) QKTimeUtils::ResetSources();
     m_Autoplay.reset();
     m_Scene.reset();
     m_App.reset();
@@ -68,6 +70,15 @@ bool GameApplication::Init() {
     PlatformBridge::SetDesktopAds(m_Options.ads);
     std::error_code ec;
     std::filesystem::create_directories(m_Options.dataDir, ec);
+    if (m_Options.today) {
+        // Midday of that day on the game clock (UTC+8), so a long run stays on the date.
+        const std::int64_t millis =
+            (m_Options.today->AddSeconds(4 * 3600.0).Ticks() -
+             DateTime(1970, 1, 1).Ticks()) /
+            DateTime::TicksPerMillisecond;
+        QKTimeUtils::SetSources([millis] { return millis; }, {});
+        engine::Log::Info("The game clock's date is " + m_Options.today->Format("yyyy-MM-dd"));
+    }
     m_Scene = std::make_unique<LaunchScene>(
         *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
                               m_Options.contentDir.string(), m_Options.contentServer,
@@ -85,6 +96,7 @@ bool GameApplication::Init() {
     if (m_Options.autoplay) {
         m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong,
                                                 m_Options.autoplayStages, m_Options.autoplayAlbum);
+        if (m_Options.autoplayDaily > 0) m_Autoplay->PlayDailyDays(m_Options.autoplayDaily);
         // A window closes by itself once the run ends.
         m_App->AddUpdateHook(
             [this](const engine::FrameTime&) {

@@ -38,7 +38,26 @@ std::string GameOptions::Usage() {
            "                        stand-in ad views, for developing the ad paths\n"
            "  --debug               developer mode: the developer panel opens at start, and F12\n"
            "                        opens it again (or brings it back when hidden)\n"
+           "  --autoplay-daily N    play N days of the daily calendar by itself (today first,\n"
+           "                        then earlier days, a month back when one is done), collect\n"
+           "                        each cup won, then open the awards; exit 0 when all were won\n"
+           "  --today YYYY-MM-DD    set the game clock's date (midday of that day)\n"
            "  --help                show this text\n";
+}
+
+std::optional<DateTime> GameOptions::ParseDate(const std::string& text, std::string& error) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char tail = '\0';
+    const bool shaped = text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+                        std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3;
+    if (!shaped || year < 2000 || year > 9999 || month < 1 || month > 12 || day < 1 ||
+        day > DateTime::DaysInMonth(year, month)) {
+        error = "needs a calendar date YYYY-MM-DD, got '" + text + "'";
+        return std::nullopt;
+    }
+    return DateTime(year, month, day);
 }
 
 std::filesystem::path GameOptions::DefaultDataDir() {
@@ -105,8 +124,16 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             options.debug = true;
         } else if (arg == "--autoplay") {
             options.autoplay = true;
+        } else if (arg == "--today") {
+            const auto v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            options.today = ParseDate(*v, error);
+            if (!options.today) {
+                error = "--today: " + error;
+                return std::nullopt;
+            }
         } else if (arg == "--frames" || arg == "--autoplay-wrong" || arg == "--autoplay-stages" ||
-                   arg == "--autoplay-album") {
+                   arg == "--autoplay-album" || arg == "--autoplay-daily") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;
             char* end = nullptr;
@@ -115,13 +142,16 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
                 error = arg + " needs a whole number, got '" + *v + "'";
                 return std::nullopt;
             }
-            if ((arg == "--autoplay-stages" || arg == "--autoplay-album") && n < 1) {
+            if ((arg == "--autoplay-stages" || arg == "--autoplay-album" ||
+                 arg == "--autoplay-daily") &&
+                n < 1) {
                 error = arg + " needs at least 1";
                 return std::nullopt;
             }
             (arg == "--frames"           ? options.frames
              : arg == "--autoplay-wrong" ? options.autoplayWrong
              : arg == "--autoplay-album" ? options.autoplayAlbum
+             : arg == "--autoplay-daily" ? options.autoplayDaily
                                          : options.autoplayStages) = static_cast<int>(n);
         } else if (arg == "--content-server") {
             const auto v = value(arg.c_str());
@@ -162,7 +192,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
-    if (options.autoplayWrong > 0) options.autoplay = true;
+    if (options.autoplayWrong > 0 || options.autoplayDaily > 0) options.autoplay = true;
     if (std::find(args.begin(), args.end(), "--autoplay-stages") != args.end())
         options.autoplay = true;
     if (options.autoplayAlbum > 0) options.autoplay = true;

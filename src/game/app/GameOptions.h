@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/platform/DesktopAds.h"
+#include "game/util/DateTime.h"
 
 namespace game {
 
@@ -30,6 +31,10 @@ struct GameOptions {
     int autoplayStages = 2;
     // With autoplay: pictures of the first free album to play in order (0: none).
     int autoplayAlbum = 0;
+    // Autoplay of the daily calendar: days to play (0: none).
+    int autoplayDaily = 0;
+    // The game clock's date (midday of that day, UTC+8) instead of the device's.
+    std::optional<DateTime> today;
     // Base address of the content server (CommonUrl and CommoTestUrl), ending in '/';
     // empty: the configured one.
     std::string contentServer;
@@ -47,6 +52,8 @@ struct GameOptions {
     // Checks a content-server address: http://HOST[:PORT]/PATH, https://… or file:///PATH,
     // without spaces, query or fragment. Returns it ending in '/', or nullopt with `error`.
     static std::optional<std::string> CheckServerUrl(const std::string& url, std::string& error);
+    // Reads a calendar date "YYYY-MM-DD" (years 2000 to 9999); nullopt with `error`.
+    static std::optional<DateTime> ParseDate(const std::string& text, std::string& error);
     // The per-user data folder of the platform (~/.local/share/Pictavo on Linux).
     static std::filesystem::path DefaultDataDir();
 };

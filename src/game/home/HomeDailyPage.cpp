@@ -133,8 +133,21 @@ void HomeDailyPage::OnCalendarRender(int index, engine::Node& item) {
         if (m_OnMainTab) m_OnMainTab();
     });
     page->ReloadView(MonthOf(index), QKTimeUtils::CurrentNetTime());
-    if (page == m_CurCalendarNode) m_CurSelectDayItem = nullptr;
-    if (m_SelectPending && index == m_CurCalendarIndex) SetCurDailyTime();
+    if (index != m_CurCalendarIndex) {
+        // A recycled page that showed the current month no longer does.
+        if (page == m_CurCalendarNode) {
+            m_CurCalendarNode = nullptr;
+            m_CurSelectDayItem = nullptr;
+        }
+        return;
+    }
+    if (m_SelectPending) {
+        SetCurDailyTime();
+        return;
+    }
+    // The shown month drawn again keeps its selected day.
+    m_CurCalendarNode = page;
+    SelectOnPage(*page);
 }
 
 CalendarNode* HomeDailyPage::Page(int index) const {
@@ -170,16 +183,20 @@ void HomeDailyPage::SetCurDailyTime() {
     }
     m_SelectPending = false;
     m_CurCalendarNode = page;
-    m_CurSelectDayItem = nullptr;
-    for (DayItem* cell : page->CalendarDayItems) {
-        if (cell == nullptr) continue;
-        const bool chosen = !cell->IsBlank() && cell->Date() == page->mDateTime.Date();
-        cell->ShowSelect(chosen);
-        if (chosen) m_CurSelectDayItem = cell;
-    }
+    SelectOnPage(*page);
     isAnim = false;
     SetMonthButton(m_PrevMonthBtn, m_PrevGroup, GameService::HasPverMonth(page->mDateTime));
     SetMonthButton(m_NextMonthBtn, m_NextGroup, GameService::HasNextMonth(page->mDateTime));
+}
+
+void HomeDailyPage::SelectOnPage(CalendarNode& page) {
+    m_CurSelectDayItem = nullptr;
+    for (DayItem* cell : page.CalendarDayItems) {
+        if (cell == nullptr) continue;
+        const bool chosen = !cell->IsBlank() && cell->Date() == page.mDateTime.Date();
+        cell->ShowSelect(chosen);
+        if (chosen) m_CurSelectDayItem = cell;
+    }
 }
 
 void HomeDailyPage::SetMonthButton(engine::Button* button, engine::CanvasGroup* group, bool on) {

@@ -86,6 +86,8 @@ private:
     void OnCalendarRender(int index, engine::Node& item);
     float PositionOf(int index) const;
     void SetPagerPosition(float value);
+    // Selects the page's selected date among its cells.
+    void SelectOnPage(CalendarNode& page);
     void SetMonthButton(engine::Button* button, engine::CanvasGroup* group, bool on);
     void MonthCheck();
 
