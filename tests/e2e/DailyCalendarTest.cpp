@@ -25,6 +25,7 @@
 #include "game/home/HomeForm.h"
 #include "game/player/StatisticsEvent.h"
 #include "game/util/QKTimeUtils.h"
+#include "game/util/TimeManager.h"
 
 namespace game {
 namespace {
@@ -49,7 +50,7 @@ protected:
             (day.AddSeconds(4 * 3600.0).Ticks() - DateTime(1970, 1, 1).Ticks()) /
             DateTime::TicksPerMillisecond;
         QKTimeUtils::SetSources([millis] { return millis; }, {});
-        PlayerService::Instance().IsNewDay();
+        TimeManager::Instance().IsNewDay();
         GameService::Instance().CurDailyTime = QKTimeUtils::CurrentNetTime();
     }
     void Finish(int year, int month, int from, int to) {

@@ -481,17 +481,6 @@ TEST_F(HomeFormTest, AnIdlePlayerIsShownWhereToGoOn) {
     EXPECT_EQ(GameService::Instance().CurStageId, 5);
 }
 
-TEST_F(HomeFormTest, MenuPagesThatAreNotBuiltKeepThePlayerOnTheMainPage) {
-    BootHome();
-    HomeForm& home = *Home();
-    for (int tag : {0}) {
-        TapNode(home.MenuButton(tag)->GetNode());
-        App().StepFrames(5);
-        EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
-        EXPECT_TRUE(UIExtension::HasUIForm(UIFormId::HomeForm));
-    }
-}
-
 // A row asks for the small pictures of the stages it shows, whatever the tab, once per
 // picture set, and only for stages the player can reach.
 TEST_F(HomeFormTest, ThumbnailsNotYetDownloadedAreAskedForByTheRowThatShowsThem) {
@@ -540,6 +529,17 @@ TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardOnlySaysSo) {
     TapNode(*card->Find("PicFrame"));
     EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
     EXPECT_FALSE(Opened(UIFormId::DownloadResForm));
+    // Neither the calendar nor the awards have a month to show yet.
+    for (engine::Button* button : {home.MenuButton(0), home.CupButton()}) {
+        UIExtension::CloseUIForm(UIFormId::NetErrorForm);
+        App().StepSeconds(0.5f);
+        m_Opens.clear();
+        TapNode(button->GetNode());
+        App().StepFrames(5);
+        EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
+        EXPECT_FALSE(Opened(UIFormId::AwardsForm));
+        EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
+    }
 }
 
 TEST_F(HomeFormTest, TodaysDailyCardStartsTodaysPicture) {
