@@ -239,6 +239,9 @@ void Autoplay::Update(const engine::FrameTime& frame) {
                               ? "Autoplay: playing picture " +
                                     std::to_string(service.CurThemeStageId + 1) + " of album " +
                                     std::to_string(service.CurThemeId + 1)
+                          : service.CurGameMode == GameMode::SpotDifferenceDaily
+                              ? "Autoplay: playing the daily picture of " +
+                                    service.CurDailyTime.Format("yyyy-MM-dd")
                               : "Autoplay: playing stage " + std::to_string(service.CurStageId));
         m_NextStageId = 0;
         m_NextPicture = -1;
