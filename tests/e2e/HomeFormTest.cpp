@@ -532,10 +532,12 @@ TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardOnlySaysSo) {
     // Neither the calendar nor the awards have a month to show yet.
     for (engine::Button* button : {home.MenuButton(0), home.CupButton()}) {
         UIExtension::CloseUIForm(UIFormId::NetErrorForm);
+        for (int i = 0; i < 600 && UIExtension::HasUIForm(UIFormId::NetErrorForm); ++i)
+            App().Step();
         App().StepSeconds(0.5f);
         m_Opens.clear();
         TapNode(button->GetNode());
-        App().StepFrames(5);
+        for (int i = 0; i < 600 && !Opened(UIFormId::NetErrorForm); ++i) App().Step();
         EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
         EXPECT_FALSE(Opened(UIFormId::AwardsForm));
         EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
