@@ -33,6 +33,8 @@ bool CalendarNode::Bind() {
         CalendarDayItems[static_cast<std::size_t>(i)] =
             bind.Get<DayItem>("Days/Day" + std::to_string(i));
     }
+    for (int d = 0; d < 7; ++d)
+        m_WeekDays[static_cast<std::size_t>(d)] = bind.Get<engine::Text>("Week/W" + std::to_string(d));
     m_BindOk = bind.Ok();
     if (!m_BindOk) engine::Log::Error("CalendarNode: " + bind.Error());
     return m_BindOk;
@@ -47,6 +49,12 @@ void CalendarNode::Relocalize() {
     if (!Bind()) return;
     ResultForms::SetText(MainBtnText, ResultForms::Text("MainKey"));
     ResultForms::SetText(DailyBtnText, ResultForms::Text("DailyChallengesKey"));
+    // Pages are built by the pager, so their labels follow the language here.
+    static constexpr const char* kWeekKeys[] = {"WeekSunKey", "WeekMonKey", "WeekTueKey",
+                                                "WeekWedKey", "WeekThuKey", "WeekFriKey",
+                                                "WeekSatKey"};
+    for (int d = 0; d < 7; ++d)
+        ResultForms::SetText(m_WeekDays[static_cast<std::size_t>(d)], ResultForms::Text(kWeekKeys[d]));
     if (m_Days > 0) {
         Date->SetText(QKString::Format("{0} {1}", GameService::GetMonthName(m_Month.Month()),
                                        m_Month.Year()));

@@ -56,6 +56,8 @@ public:
 private:
     bool Bind();
 
+    // The weekday row, Sunday first.
+    std::array<engine::Text*, 7> m_WeekDays{};
     std::function<void()> m_OnMain;
     DateTime m_Month;
     int m_Days = 0;
