@@ -54,6 +54,7 @@ protected:
         options.contentDir = PICTAVO_CONTENT_DIR;
         options.ads = m_AdsMode;
         options.debug = m_Debug;
+        options.contentServer = m_ContentServer;
         m_Game = std::make_unique<GameApplication>(options);
         ASSERT_TRUE(m_Game->Init());
         for (int i = 0; i < kLoadFrames && !InMain(); ++i) App().Step();
@@ -144,6 +145,8 @@ protected:
     DesktopAds m_AdsMode = DesktopAds::None;
     // The game's `--debug`: set before BootToEmptyBoard.
     bool m_Debug = false;
+    // The game's `--content-server` (empty: the built tree): set before BootToEmptyBoard.
+    std::string m_ContentServer;
 };
 
 }  // namespace game::testing

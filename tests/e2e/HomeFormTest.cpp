@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,9 @@
 #include "engine/Text.h"
 #include "framework/ProcedureManager.h"
 #include "game/app/GameApplication.h"
+#include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
+#include "game/app/QKNotification.h"
 #include "game/app/Procedures.h"
 #include "game/gameplay/DifferentBtn.h"
 #include "game/gameplay/GameForm.h"
@@ -513,11 +516,20 @@ TEST_F(HomeFormTest, ThumbnailsNotYetDownloadedAreAskedForByTheRowThatShowsThem)
     EXPECT_EQ(requested, std::vector<std::string>{"GameStageS_2"});
 }
 
-TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardOnlySaysSo) {
+TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardAndTheMenuOnlySaySo) {
     // 15 August 2023, noon in the game's time zone.
     QKTimeUtils::SetSources([] { return std::int64_t{1692072000000}; }, [] { return 0.0; });
     BootHome();
     HomeForm& home = *Home();
+    // The daily menu button answers as the card does.
+    m_Opens.clear();
+    TapNode(home.MenuButton(0)->GetNode());
+    EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
+    EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
+    for (int i = 0; i < kFormFrames && !UIExtension::HasUIForm(UIFormId::NetErrorForm); ++i)
+        App().Step();
+    UIExtension::CloseUIForm(UIFormId::NetErrorForm);
+    App().StepFrames(5);
     engine::Node* card = home.MoveNode()->Find("DailyCard");
     ASSERT_NE(card, nullptr);
     EXPECT_FALSE(card->Find("PlayBtn")->ActiveSelf());
@@ -541,6 +553,37 @@ TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardOnlySaysSo) {
         EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
         EXPECT_FALSE(Opened(UIFormId::AwardsForm));
         EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
+    }
+}
+
+// The card's picture refresh after a download shows today's picture only when its set was
+// confirmed today, not merely downloaded on some earlier day.
+TEST_F(HomeFormTest, TheDailyCardRefreshShowsOnlyAPictureConfirmedToday) {
+    BootHome();
+    const std::string atlas = GameService::GetDailyAtlasName(QKTimeUtils::CurrentNetTime());
+    ASSERT_TRUE(GameServiceLinks::Current().TryUpdateResources);
+    std::optional<CallBackStatus> done;
+    GameServiceLinks::Current().TryUpdateResources(
+        atlas,
+        [&](CallBackStatus status, std::int64_t, std::int64_t, const std::string&) {
+            done = status;
+        },
+        1);
+    for (int i = 0; i < kLoadFrames && !done; ++i) App().Step();
+    ASSERT_EQ(done, CallBackStatus::CALL_SUCCESS);
+    App().StepSeconds(0.5f);
+    PlayerService& player = PlayerService::Instance();
+    ASSERT_TRUE(player.HasDownloadAsset(atlas));
+    engine::Node* picture = Home()->MoveNode()->Find("DailyCard/PicFrame/DailyImg");
+    ASSERT_NE(picture, nullptr);
+    using N = Constant::Notification;
+    for (const bool confirmedToday : {false, true}) {
+        SCOPED_TRACE(confirmedToday ? "confirmed today" : "downloaded on an earlier day");
+        std::erase(player.Data.CheckUpdateList, atlas);
+        if (confirmedToday) player.Data.CheckUpdateList.push_back(atlas);
+        QKNotification::Push(nullptr, N::EventId_Home, N::Home_RefreshMainDailyImg);
+        App().StepSeconds(1.0f);
+        EXPECT_EQ(picture->ActiveSelf(), confirmedToday);
     }
 }
 

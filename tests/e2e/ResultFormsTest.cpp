@@ -19,6 +19,9 @@
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/UIComponent.h"
+#include "framework/UIForm.h"
 #include "framework/ProcedureManager.h"
 #include "framework/SettingComponent.h"
 #include "game/app/GameApplication.h"
@@ -297,14 +300,34 @@ TEST_F(ResultFormsTest, ALostStageIsRevivedByARewardedVideoAndThenWon) {
     TapAt(fail, "Panel/ReviveBtn");
     ASSERT_NE(LastAd("sp_002"), nullptr);
     EXPECT_EQ(LastAd("sp_002")->type, AdsType::AT_RewardVideo);
-    LastAd("sp_002")->answer(CallBackStatus::CALL_SKIPPED);
-    App().StepFrames(3);
-    EXPECT_TRUE(IsOpen(UIFormId::FailForm));
-    EXPECT_EQ(m_Messages, std::vector<std::string>{"ADLoadingKey"});
-    EXPECT_EQ(GameService::Instance().CurHeartNum, 0);
+    // One self-closing note, whether the ad service shows it with its answer (as the
+    // platform component does right after the callback) or nobody does.
+    for (const bool serviceShowsNote : {false, true}) {
+        SCOPED_TRACE(serviceShowsNote ? "the ad service shows the note" : "no note from the ads");
+        TapAt(fail, "Panel/ReviveBtn");
+        ASSERT_NE(LastAd("sp_002"), nullptr);
+        LastAd("sp_002")->answer(CallBackStatus::CALL_SKIPPED);
+        if (serviceShowsNote)
+            UIExtension::OpenUIForm(UIFormId::MsgDialog,
+                                    GameEntry::Localization().GetString("ADLoadingKey"));
+        App().StepSeconds(0.5f);
+        EXPECT_TRUE(IsOpen(UIFormId::FailForm));
+        EXPECT_TRUE(m_Messages.empty()) << "a blocking message form was opened";
+        std::vector<std::string> notes;
+        for (framework::UIForm* form : GameEntry::UI().GetAllLoadedUIForms()) {
+            if (form->UIFormAssetName().find("MsgDialog") == std::string::npos) continue;
+            engine::Node* text = form->Handle()->Find("Image/MessageTxt");
+            notes.push_back(text ? text->GetComponent<engine::Text>()->GetText() : "");
+        }
+        EXPECT_EQ(notes, std::vector<std::string>{GameEntry::Localization().GetString("ADLoadingKey")});
+        EXPECT_EQ(GameService::Instance().CurHeartNum, 0);
+        // The note closes by itself.
+        App().StepSeconds(2.5f);
+        EXPECT_FALSE(IsOpen(UIFormId::MsgDialog));
+    }
 
     TapAt(fail, "Panel/ReviveBtn");
-    ASSERT_EQ(AdsAt("sp_002"), 2);
+    ASSERT_EQ(AdsAt("sp_002"), 4);
     LastAd("sp_002")->answer(CallBackStatus::CALL_SUCCESS);
     // A second answer of the same request changes nothing.
     LastAd("sp_002")->answer(CallBackStatus::CALL_SUCCESS);

@@ -366,10 +366,14 @@ TEST_F(VersionCheckTest, AGameStartedOfflineLearnsOfAnUpdateInTheBackgroundOnly)
     GameEntry::Resource().SetUpdatePrefixUri(ProcedureCheckVersion::ReadOnlyUpdateBase());
     ASSERT_TRUE(GameService::isOpenGame);
 
-    // Still offline: the background check never leaves the main procedure.
+    // Still offline, with the server elsewhere: the background check never leaves the main
+    // procedure.
+    const std::string local = GameEntry::QKConfig().NetConfig("CommonUrl");
+    GameEntry::QKConfig().SetNetConfig("CommonUrl", "https://content.example.com/");
     m_Game->App().StepSeconds(12.0f);
     EXPECT_TRUE(In<ProcedureMain>());
     // Online, the next check asks the server and only records that an update is there.
+    GameEntry::QKConfig().SetNetConfig("CommonUrl", local);
     m_Network = EnumNetWorkState::Wifi;
     ASSERT_TRUE(StepUntil([this] { return GameService::HadNeedUpdateAssets; }));
     EXPECT_TRUE(In<ProcedureCheckVersion>());

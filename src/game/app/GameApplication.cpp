@@ -21,6 +21,16 @@
 #include "game/app/ProcedureUpdateResource.h"
 #include "game/app/Procedures.h"
 #include "game/data/QKConfigComponent.h"
+#include "game/data/SettingManager.h"
+#include "game/gameplay/GameService.h"
+#include "game/gameplay/GameServiceLinks.h"
+#include "game/player/PlayerService.h"
+#include "game/player/StatisticsService.h"
+#include "game/resources/UpdateResourceService.h"
+#include "game/ui/UIUtils.h"
+#include "game/util/TimeManager.h"
+#include "framework/LocalizationComponent.h"
+#include "framework/ShutdownType.h"
 #include "game/gameplay/GameplayForms.h"
 #include "game/gameplay/ResultForms.h"
 #include "game/home/DialogForms.h"
@@ -49,6 +59,7 @@ GameApplication::GameApplication(GameOptions options) : m_Options(std::move(opti
 
 GameApplication::~GameApplication() {
     if (m_Options.today) QKTimeUtils::ResetSources();
+    GameServiceLinks::Current().RestartGameframe = nullptr;
     m_Autoplay.reset();
     m_Scene.reset();
     m_App.reset();
@@ -79,20 +90,16 @@ bool GameApplication::Init() {
         QKTimeUtils::SetSources([millis] { return millis; }, {});
         engine::Log::Info("The game clock's date is " + m_Options.today->Format("yyyy-MM-dd"));
     }
-    m_Scene = std::make_unique<LaunchScene>(
-        *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
-                              m_Options.contentDir.string(), m_Options.contentServer,
-                              m_Options.shippedOnly, m_Options.debug});
-    m_Scene->Start();
-    DiagnosticForm::Register();
-    GameplayForms::Register();
-    ResultForms::Register();
-    HomeForms::Register();
-    LanguageForms::Register();
-    DialogForms::Register();
-    GMForm::Register();
-    GameStartup::Install();
-    if (!m_Options.screenshotDir.empty()) InstallScreenshots();
+    // A new process knows no restart: the version check may go offline.
+    GameService::IsChanageScene = false;
+    BeginRun();
+    // First of every frame, before the framework's own update: a restart asked for during
+    // the previous frame (a button, a timer) runs while nothing of the old run is on the stack.
+    m_App->AddUpdateHook(
+        [this](const engine::FrameTime&) {
+            if (m_RestartRequested) RestartGameframe();
+        },
+        -1000000);
     if (m_Options.autoplay) {
         m_Autoplay = std::make_unique<Autoplay>(*m_App, m_Options.autoplayWrong,
                                                 m_Options.autoplayStages, m_Options.autoplayAlbum);
@@ -112,6 +119,57 @@ bool GameApplication::Init() {
     });
     StartProcedures();
     return true;
+}
+
+void GameApplication::BeginRun() {
+    m_Scene = std::make_unique<LaunchScene>(
+        *m_App, LaunchOptions{m_Options.resourceDir, m_Options.dataDir,
+                              m_Options.contentDir.string(), m_Options.contentServer,
+                              m_Options.shippedOnly, m_Options.debug});
+    m_Scene->Start();
+    DiagnosticForm::Register();
+    GameplayForms::Register();
+    ResultForms::Register();
+    HomeForms::Register();
+    LanguageForms::Register();
+    DialogForms::Register();
+    GMForm::Register();
+    GameStartup::Install();
+    GameServiceLinks::Current().RestartGameframe = [this] { RequestRestart(); };
+    if (!m_Options.screenshotDir.empty()) InstallScreenshots();
+}
+
+void GameApplication::RestartGameframe() {
+    m_RestartRequested = false;
+    ++m_RestartCount;
+    engine::Log::Info("Restarting the game framework in this process.");
+    // The forms go first, while the services they talk to still hold their run.
+    if (GameEntry::HasUI()) {
+        GameEntry::UI().CloseAllLoadingUIForms();
+        GameEntry::UI().CloseAllLoadedUIForms();
+    }
+    StatisticsService::Instance().DoDestroy();
+    PlayerService::Instance().DoDestroy();
+    SettingManager::Instance().DoDestroy();
+    GameService::Instance().DoDestroy();
+    TimeManager::Instance().DoDestroy();
+    UpdateResourceService::Instance().DoDestroy();
+    GameEntryBase::Shutdown(framework::ShutdownType::None);
+    UIUtils::CleanCache();
+    GameService::HadUpdateLocalInfo = false;
+    // The next version check insists on reaching the server.
+    GameService::IsChanageScene = true;
+    GameService::HadNeedUpdateAssets = false;
+    GameService::isOpenGame = false;
+    if (GameEntry::HasLocalization()) {
+        GameEntry::Localization().FreeCachedBytes();
+        GameEntry::Localization().RemoveAllRawStrings();
+    }
+    // The launch scene is built afresh; the services keep their objects and are set up
+    // again by the preload (InitDataNow).
+    m_Scene.reset();
+    BeginRun();
+    StartProcedures();
 }
 
 void GameApplication::StartProcedures() {

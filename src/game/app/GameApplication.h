@@ -29,7 +29,17 @@ public:
     LaunchScene& Scene() { return *m_Scene; }
     Autoplay* GetAutoplay() { return m_Autoplay.get(); }
 
+    // Asks for a framework restart at the start of the next frame: the launch runs again in
+    // this process on the same services (the stage service's RestartGameframe).
+    void RequestRestart() { m_RestartRequested = true; }
+    // Restarts done so far in this process.
+    int RestartCount() const { return m_RestartCount; }
+
 private:
+    // Builds the launch scene and starts the procedure chain (at start and after a restart).
+    void BeginRun();
+    // Ends the running launch and begins the next one in the same process.
+    void RestartGameframe();
     void InstallScreenshots();
     void StartProcedures();
 
@@ -38,6 +48,8 @@ private:
     std::unique_ptr<LaunchScene> m_Scene;
     std::unique_ptr<Autoplay> m_Autoplay;
     int m_ShotIndex = 0;
+    bool m_RestartRequested = false;
+    int m_RestartCount = 0;
 };
 
 }  // namespace game

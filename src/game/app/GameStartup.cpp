@@ -49,7 +49,6 @@ void GameStartup::Install() {
 }
 
 void GameStartup::StartGame() {
-    GameService::isOpenGame = true;
     GameService::Instance().InitParam();
     // An offline download that was running when the game stopped goes on.
     OfflineDownloadService::Instance().ResumeAfterStart();

@@ -35,6 +35,7 @@
 #include "game/platform/PlatformComponent.h"
 #include "game/resources/LoadingForm.h"
 #include "game/resources/LoadingWaitForm.h"
+#include "game/ui/CommonFormFade.h"
 #include "game/ui/GameComponents.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
@@ -67,14 +68,18 @@ LaunchScene::~LaunchScene() {
     if (m_UpdateHook != 0) m_App.RemoveUpdateHook(m_UpdateHook);
     if (m_PauseListener != 0) m_App.OnApplicationPause.Remove(m_PauseListener);
     if (m_QuitListener != 0) m_App.OnApplicationQuit.Remove(m_QuitListener);
-    if (m_Core) {
+    // A framework restart has shut the framework down already.
+    if (m_Core && m_Core->ShutdownCount() == 0) {
         m_Core->Shutdown(framework::ShutdownType::None);
         UIUtils::CleanCache();
     }
     QKDictionaryData::Reset();
     // The sound rows belong to this framework's tables.
     SoundExtension::Reset();
+    // Nothing of this run waits or fades on into the next one.
+    LoadingWaitForm::Show(false);
     LoadingWaitForm::Attach(nullptr);
+    CommonFormFade::Reset();
     GameEntry::ClearAll();
     m_Analytics.reset();
     TimeStampManager::SetClock({});

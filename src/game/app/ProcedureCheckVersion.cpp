@@ -141,6 +141,12 @@ bool ProcedureCheckVersion::StartedOffline() {
     return GameEntry::Resource().UpdatePrefixUri() == ReadOnlyUpdateBase();
 }
 
+bool ProcedureCheckVersion::VersionServerReachable() {
+    const EnumNetWorkState state =
+        GameEntry::HasPlatform() ? GameEntry::Platform().GetNetWorkState() : EnumNetWorkState::No;
+    return IsReachable(state) || framework::DownloadUri::IsOnThisMachine(VersionServerBase());
+}
+
 void ProcedureCheckVersion::ResetStatics() {
     mCurMainVersion.clear();
     mCurResVersion.clear();
@@ -236,9 +242,7 @@ void ProcedureCheckVersion::CheckNetwork() {
         });
         return;
     }
-    const EnumNetWorkState state =
-        GameEntry::HasPlatform() ? GameEntry::Platform().GetNetWorkState() : EnumNetWorkState::No;
-    if (IsReachable(state) || framework::DownloadUri::IsOnThisMachine(VersionServerBase())) {
+    if (VersionServerReachable()) {
         RequestVersionUrl();
         return;
     }

@@ -59,6 +59,9 @@ public:
     static std::string ReadOnlyUpdateBase();
     // Whether the game runs on the built-in version record (started without the server).
     static bool StartedOffline();
+    // The version server can be asked now: a network is up, or the server is on this
+    // machine (file://, loopback).
+    static bool VersionServerReachable();
     // Forgets the cached version names (a new configuration in the same process: tests).
     static void ResetStatics();
 

@@ -28,6 +28,7 @@
 #include "game/data/DataTableExtension.h"
 #include "game/data/QKConfigComponent.h"
 #include "game/data/SettingManager.h"
+#include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/ui/UGuiFormBase.h"
@@ -322,8 +323,10 @@ std::function<void()>& ProcedureMain::StartGame() {
 
 void ProcedureMain::OnEnter(ProcedureOwner& owner) {
     m_procedureOwner = &owner;
-    if (m_GameStarted) return;
-    m_GameStarted = true;
+    // Entered again after a background version check: the game is already open. The flag
+    // lives with the stage service, and a framework restart clears it for the next launch.
+    if (GameService::isOpenGame) return;
+    GameService::isOpenGame = true;
     if (engine::App* app = engine::App::Current()) app->Input().SetMultiTouchEnabled(true);
     GameEntry::Setting().SetBool(Constant::GM::GmViewSettingKey, false);
     if (StartGame()) StartGame()();
@@ -341,9 +344,7 @@ void ProcedureMain::OnUpdate(ProcedureOwner& owner, float elapseSeconds, float) 
     if (m_CheckUrlTime < CheckUrlInterval) return;
     m_CheckUrlTime = 0.0f;
     if (!ProcedureCheckVersion::StartedOffline()) return;
-    const EnumNetWorkState state =
-        GameEntry::HasPlatform() ? GameEntry::Platform().GetNetWorkState() : EnumNetWorkState::No;
-    if (state != EnumNetWorkState::Wifi && state != EnumNetWorkState::Mobile) return;
+    if (!ProcedureCheckVersion::VersionServerReachable()) return;
     ChangeProcedure<ProcedureCheckVersion>(owner);
 }
 

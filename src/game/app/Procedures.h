@@ -86,11 +86,9 @@ public:
 
     // What the first entry starts (the home screen or the first stage); the game sets it.
     static std::function<void()>& StartGame();
-    bool GameStarted() const { return m_GameStarted; }
 
 private:
     ProcedureOwner* m_procedureOwner = nullptr;
-    bool m_GameStarted = false;
     bool m_GotoMenu = false;
     float m_CheckUrlTime = 0.0f;
 };

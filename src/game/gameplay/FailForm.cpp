@@ -1,9 +1,11 @@
 #include "game/gameplay/FailForm.h"
 
+#include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "engine/TimerManager.h"
 #include "framework/UIComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntry.h"
@@ -19,6 +21,28 @@ namespace {
 
 GameService& Service() {
     return GameService::Instance();
+}
+
+// The ad component itself shows the note when its answer settles the request; a request
+// that ran out of time (or found no ad service) has no such note. Looked at a frame later,
+// after the ad component is done, so the player sees one note either way.
+void ShowAdNotCompleted() {
+    engine::App* app = engine::App::Current();
+    if (app == nullptr) return;
+    app->Timers().Once(
+        0.0,
+        [] {
+            if (!GameEntry::HasUI()) return;
+            auto& links = GameServiceLinks::Current();
+            const bool shown =
+                GameServiceLinks::Call(links.HasUIForm, "HasUIForm", false, UIFormId::MsgDialog) ||
+                GameServiceLinks::Call(links.IsLoadingUIForm, "IsLoadingUIForm", false,
+                                       UIFormId::MsgDialog);
+            if (shown) return;
+            GameServiceLinks::Call(links.OpenUIForm, "OpenUIForm", UIFormId::MsgDialog,
+                                   std::any(ResultForms::Text(Constant::AD::AD_Loading)));
+        },
+        engine::TimerManager::Clock::Real);
 }
 
 }  // namespace
@@ -78,10 +102,9 @@ void FailForm::OnGetLivesClick() {
         AdsType::AT_RewardVideo, Constant::AD::sp_002,
         [this, alive](bool success) {
             if (!success) {
-                // The player stays here and may try again, restart or give up.
-                GameServiceLinks::Call(GameServiceLinks::Current().ShowMessage, "ShowMessage",
-                                       std::string("TipsKey"), std::string("ADLoadingKey"),
-                                       std::string("OkKey"));
+                // The player stays here and may try again, restart or give up; one
+                // self-closing note says why.
+                ShowAdNotCompleted();
                 engine::Log::Info("FailForm: the revive video was not completed");
                 return;
             }

@@ -109,6 +109,12 @@ void GameService::InitDataNow() {
     TipsIndex = RandomTipsIndex();
 }
 
+void GameService::DoDestroy() {
+    if (engine::TimerManager* timers = TimeManager::Timers()) timers->CancelAll(m_TimerOwner.Key());
+    mWrongTimer.Cancel();
+    mRetryHadUpdateLocalInfoToCount = 0;
+}
+
 void GameService::InitParam() {
     std::vector<std::string> values;
     framework::DataTableComponent* tables = DataTables();

@@ -92,7 +92,8 @@ public:
     // ---- lifecycle
     void InitData() override;
     void InitDataNow();
-    void DoDestroy() override {}
+    // Drops the timers of the run (the wrong-tap vibration, the update-prompt retry).
+    void DoDestroy() override;
     // Reads the parameter and stage-evaluation tables.
     void InitParam();
     // Same rules on rows already read (the parameter texts in table order).

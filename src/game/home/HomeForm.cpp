@@ -289,7 +289,8 @@ void HomeForm::OnHomeEvent(const void* sender, const framework::GameEventArgs& e
     } else if (key == N::Home_HideMainStart) {
         SetMainStartVisible(false);
     } else if (key == N::Home_RefreshMainDailyImg) {
-        RefreshMainDailyImg();
+        // Sent once a download settles: only an atlas confirmed today is shown.
+        RefreshMainDailyImg(true);
     } else if (key == N::Home_RefreshMainListImg) {
         RefreshMainListImg();
     } else if (key == N::Home_RemoveAdReloadView) {
@@ -492,7 +493,7 @@ void HomeForm::InitMainNode() {
         SetActive(m_DailyPlayBtnS, false);
         return;
     }
-    RefreshMainDailyImg();
+    RefreshMainDailyImg(false);
     const bool finished = Player().IsFinishDaily(now.Year(), now.Month(), now.Day());
     SetActive(m_DailyFinish, finished);
     SetActive(m_DailyFinishS, finished);
@@ -500,7 +501,7 @@ void HomeForm::InitMainNode() {
     SetActive(m_DailyPlayBtnS, !finished);
 }
 
-void HomeForm::RefreshMainDailyImg() {
+void HomeForm::RefreshMainDailyImg(bool confirmedToday) {
     const DateTime now = QKTimeUtils::CurrentNetTime();
     if (BeforeDailyStart(now)) {
         ShowDailyPictures(false);
@@ -508,7 +509,9 @@ void HomeForm::RefreshMainDailyImg() {
     }
     const std::string atlas = GameService::GetDailyAtlasName(now);
     const std::string path = GameService::GetAtlasPath(atlas);
-    if (!Player().HasDownloadAsset(atlas) || !GameService::CheckHasAsset(path)) {
+    const bool recorded =
+        confirmedToday ? Player().HasUpdateAsset(atlas) : Player().HasDownloadAsset(atlas);
+    if (!recorded || !GameService::CheckHasAsset(path)) {
         ShowDailyPictures(false);
         return;
     }

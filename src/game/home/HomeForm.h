@@ -76,7 +76,8 @@ public:
     // ---- main page
     void InitMainNode();
     void RefreshLevelMenu(int tag);
-    void RefreshMainDailyImg();
+    // `confirmedToday`: the atlas must be in today's updated groups, not merely downloaded once.
+    void RefreshMainDailyImg(bool confirmedToday);
     void RefreshMainListImg();
     void RaiseUpBottom();
     // Applies a collapse value of the header (0 expanded … 450).

@@ -56,6 +56,7 @@ public:
     static bool HasAtlas(const std::string& atlasPath) { return AtlasDict().count(atlasPath) != 0; }
     static bool IsWaiting(const std::string& atlasPath) { return OnLoadTask().count(atlasPath) != 0; }
     static int LoadsStarted() { return s_LoadsStarted; }
+    static std::size_t CachedAtlasCount() { return AtlasDict().size(); }
 
 private:
     struct OnImageLoadTask {

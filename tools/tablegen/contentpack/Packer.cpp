@@ -301,9 +301,13 @@ bool Packer::Run(Diagnostics& diagnostics) {
             fs::remove(server / name);
     }
     const std::string builtin = ContentLayout::BuiltinFolder() + "/";
+    // The shipped tree carries the version list the built-in record describes: a first
+    // start without the content server reads it from there.
     ok &= WriteTree(m_Options.contentDir / "resources",
                     {{builtin + "BuildInfo.json", build.dump(2) + "\n"},
-                     {builtin + "VersionInfo.json", record.dump(2) + "\n"}},
+                     {builtin + "VersionInfo.json", record.dump(2) + "\n"},
+                     {"versionlist.json", list},
+                     {"versionlist.json.gz", zipped}},
                     false, diagnostics);
     return ok;
 }
