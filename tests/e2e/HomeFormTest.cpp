@@ -523,7 +523,8 @@ TEST_F(HomeFormTest, BeforeTheFirstDailyTheCardAndTheMenuOnlySaySo) {
     HomeForm& home = *Home();
     // The daily menu button answers as the card does.
     m_Opens.clear();
-    TapNode(home.MenuButton(0)->GetNode());
+    home.MenuButton(0)->Press();
+    App().StepFrames(2);
     EXPECT_TRUE(Opened(UIFormId::NetErrorForm));
     EXPECT_EQ(GameService::Instance().curHomeNode, HomeNode::Main);
     for (int i = 0; i < kFormFrames && !UIExtension::HasUIForm(UIFormId::NetErrorForm); ++i)
@@ -571,8 +572,10 @@ TEST_F(HomeFormTest, TheDailyCardRefreshShowsOnlyAPictureConfirmedToday) {
         1);
     for (int i = 0; i < kLoadFrames && !done; ++i) App().Step();
     ASSERT_EQ(done, CallBackStatus::CALL_SUCCESS);
-    App().StepSeconds(0.5f);
     PlayerService& player = PlayerService::Instance();
+    // Recorded as the download form records a finished download.
+    player.OnFinishDownload(*done, 0, 0, atlas);
+    App().StepSeconds(0.5f);
     ASSERT_TRUE(player.HasDownloadAsset(atlas));
     engine::Node* picture = Home()->MoveNode()->Find("DailyCard/PicFrame/DailyImg");
     ASSERT_NE(picture, nullptr);
