@@ -15,6 +15,7 @@
 
 #include "engine/App.h"
 #include "game/app/GameApplication.h"
+#include "HangGuard.h"
 
 namespace game::testing {
 
@@ -50,7 +51,7 @@ public:
     }
 
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(20));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_Game->App().Step();

@@ -22,6 +22,7 @@
 #include "game/home/MessageForm.h"
 #include "game/home/SaveFailureNotice.h"
 #include "game/ui/UIExtension.h"
+#include "HangGuard.h"
 
 namespace game {
 namespace {
@@ -57,7 +58,7 @@ protected:
     // Steps frames until `done` holds; assets are read on worker threads, so the number of
     // frames that takes depends on the machine: wait up to 20 s of wall time.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(20));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_Game->App().Step();

@@ -26,6 +26,7 @@
 #include "game/resources/LoadingLayer.h"
 #include "game/ui/UIExtension.h"
 #include "game/util/QKTimeUtils.h"
+#include "HangGuard.h"
 
 namespace game {
 namespace {
@@ -63,7 +64,7 @@ protected:
 
     // Assets are read on worker threads: wait up to 20 s of wall time.
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(20));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_Game->App().Step();

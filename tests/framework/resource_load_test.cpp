@@ -16,6 +16,7 @@
 #include "framework/TextAsset.h"
 #include "framework/TextureAsset.h"
 #include "resource_test_tree.h"
+#include "HangGuard.h"
 
 using framework::AssetType;
 using framework::HasAssetResult;
@@ -228,7 +229,7 @@ TEST_F(ResourceLoad, LoaderThreadsDeliverEveryLoadOnTheMainThread) {
                             {}});
     }
     threaded.Update(frame);  // hands the reads to the loader threads
-    ASSERT_TRUE(threaded.WaitForLoaders(std::chrono::seconds(20)));
+    ASSERT_TRUE(threaded.WaitForLoaders(pictavo_testing::HangBound(std::chrono::seconds(20))));
     threaded.Update(frame);
     EXPECT_EQ(delivered, kFiles);
     EXPECT_EQ(threaded.LoadingAssetCount(), 0u);
@@ -284,7 +285,7 @@ TEST_F(ResourceLoad, AtlasesAndTexturesDecodeOffTheMainThreadAndCheckTheirPages)
                        AssetType::Texture, 0, rec.Callbacks(), 1);
     threaded.LoadAsset(badAtlas, AssetType::SpriteAtlas, 0, rec.Callbacks(), 2);
     threaded.Update(frame);
-    ASSERT_TRUE(threaded.WaitForLoaders(std::chrono::seconds(20)));
+    ASSERT_TRUE(threaded.WaitForLoaders(pictavo_testing::HangBound(std::chrono::seconds(20))));
     threaded.Update(frame);
     engine::Log::SetConsoleEnabled(true);
 
@@ -321,7 +322,7 @@ TEST_F(ResourceLoad, ShutdownDropsPendingLoadsAndLeavesTheComponentUsable) {
 
     threaded.LoadAsset("A/s0.txt", AssetType::Text, 0, rec.Callbacks(), 42);
     threaded.Update(frame);
-    ASSERT_TRUE(threaded.WaitForLoaders(std::chrono::seconds(20)));
+    ASSERT_TRUE(threaded.WaitForLoaders(pictavo_testing::HangBound(std::chrono::seconds(20))));
     threaded.Update(frame);
     ASSERT_EQ(rec.calls.size(), 1u);
     EXPECT_TRUE(rec.calls[0].success);

@@ -17,6 +17,7 @@
 #include "framework/WebRequestComponent.h"
 #include "framework/WebRequestFailureEventArgs.h"
 #include "framework/WebRequestSuccessEventArgs.h"
+#include "HangGuard.h"
 
 using framework::WebRequestComponent;
 using framework::WebRequestFailureEventArgs;
@@ -146,7 +147,7 @@ protected:
     void PumpUntil(std::size_t count, float frameSeconds = 0.0f) {
         engine::FrameTime frame;
         frame.unscaledDeltaTime = frameSeconds;
-        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto guard = pictavo_testing::HangDeadline(std::chrono::seconds(20));
         while (outcomes.size() < count && std::chrono::steady_clock::now() < guard) {
             web.Update(frame);
             events.Update(frame);

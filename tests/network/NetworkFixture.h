@@ -24,6 +24,7 @@
 #include "game/resources/CommandService.h"
 #include "game/resources/NetService.h"
 #include "game/util/QKTimeUtils.h"
+#include "HangGuard.h"
 
 namespace game::testing {
 
@@ -81,7 +82,7 @@ protected:
     // Steps 1/60 s frames until `done` holds, for at most a few seconds of wall time (the
     // loopback server answers in real time).
     bool PumpUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(10));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_App->Step();

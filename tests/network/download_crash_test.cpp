@@ -12,6 +12,7 @@
 #include "framework/DownloadRecord.h"
 #include "network/download_harness.h"
 #include "network/fault_server.h"
+#include "HangGuard.h"
 
 extern char** environ;
 
@@ -77,7 +78,7 @@ TEST(DownloadCrash, AKilledDownloadLeavesNoBadFileAndTheNextRunCompletes) {
     const fs::path temp = cache / (kSlow + ".download");
     const auto listedFast = list.FindFile(kFast);
     bool midway = false;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto end = pictavo_testing::HangDeadline(std::chrono::seconds(15));
     while (!midway && std::chrono::steady_clock::now() < end) {
         framework::DownloadRecord record(cache / framework::DownloadRecord::kFileName);
         record.Load();

@@ -25,6 +25,7 @@
 #include "framework/ResourceUpdateStartEventArgs.h"
 #include "framework/ResourceUpdateSuccessEventArgs.h"
 #include "framework/VersionList.h"
+#include "HangGuard.h"
 
 namespace network_test {
 
@@ -128,7 +129,7 @@ public:
     // Pumps frames until `done` holds; false after `timeout` of wall time.
     bool PumpUntil(const std::function<bool()>& done,
                    std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-        const auto end = std::chrono::steady_clock::now() + timeout;
+        const auto end = pictavo_testing::HangDeadline(timeout);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end) return false;
             Frame();

@@ -7,6 +7,7 @@
 #include "network/GameServerStub.h"
 #include "network/NetworkFixture.h"
 #include "platform/PlatformFixture.h"
+#include "HangGuard.h"
 
 namespace game::testing {
 namespace {
@@ -33,7 +34,7 @@ protected:
     }
     // Frames until the running probe has answered.
     bool PumpProbe() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(10));
         while (CheckNetService::Instance().IsChecking()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             Step();
