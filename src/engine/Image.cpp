@@ -106,7 +106,7 @@ void Image::Draw(RenderContext& ctx) {
     static const Texture kNone;
     const Texture& texture =
         !m_Sprite ? kNone : (m_Grey ? m_Sprite->GreyTexture() : m_Sprite->GetTexture());
-    ctx.DrawTriangles(texture, m_Vertices);
+    DrawMesh(ctx, texture, m_Vertices.data(), m_Vertices.size());
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/Graphic.h"
 #include "engine/ImageGeometry.h"
 #include "engine/Math.h"
 #include "engine/RenderContext.h"
@@ -17,7 +17,7 @@ namespace engine {
 
 class Sprite;
 
-class Image : public Component {
+class Image : public Graphic {
 public:
     Image() = default;
     explicit Image(std::shared_ptr<Sprite> sprite) : m_Sprite(std::move(sprite)) {}

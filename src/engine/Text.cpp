@@ -163,7 +163,7 @@ void Text::Emit(RenderContext& ctx, Vec2 offset, Color color, bool outline) {
                                 : color;
             m_Scratch.push_back({v.position + offset, c, v.uv});
         }
-        ctx.DrawTriangles(batch.texture, m_Scratch);
+        DrawMesh(ctx, batch.texture, m_Scratch.data(), m_Scratch.size());
     }
 }
 

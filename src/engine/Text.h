@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
+#include "engine/Graphic.h"
 #include "engine/Math.h"
 #include "engine/RenderContext.h"
 #include "engine/RichText.h"
@@ -17,7 +17,7 @@ namespace engine {
 
 class Font;
 
-class Text : public Component {
+class Text : public Graphic {
 public:
     Text();
     explicit Text(std::string text);

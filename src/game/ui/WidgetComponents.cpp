@@ -1,5 +1,7 @@
 #include "game/ui/WidgetComponents.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,7 +16,11 @@
 #include "engine/TemplateContext.h"
 #include "engine/TemplateFields.h"
 #include "game/ui/CircleHollowGraphicRect.h"
+#include "engine/Graphic.h"
+#include "game/ui/Flip.h"
+#include "game/ui/Gradient.h"
 #include "game/ui/GraphicRect.h"
+#include "game/ui/TextOutline.h"
 #include "game/ui/QKCardView.h"
 #include "game/ui/QKPageView.h"
 #include "game/ui/ScrollListComponents.h"
@@ -219,6 +225,54 @@ bool BuildTemplateSlot(engine::Node& node, engine::TemplateFields& f,
     return f.Finish();
 }
 
+// A mesh effect rewrites the mesh of a graphic (an Image or a Text) on its own node.
+void NeedGraphic(engine::Node& node, engine::TemplateContext& ctx, const char* type) {
+    engine::NodeRef from = node.Ref();
+    ctx.Defer([from, type](std::string& error) {
+        if (from.Get()->GetComponent<engine::Graphic>()) return true;
+        error = std::string(type) + ": needs an Image or a Text on the same node";
+        return false;
+    });
+}
+
+bool BuildTextOutline(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+    auto* outline = node.AddComponent<TextOutline>();
+    if (auto v = f.Colour("OutlineColor")) outline->OutlineColor = *v;
+    if (auto v = f.Int("OutlineWidth")) {
+        if (*v < 0) f.Fail("OutlineWidth", "must not be negative");
+        outline->OutlineWidth = std::max(*v, 0);
+    }
+    if (auto v = f.String("OutlineMat")) {
+        TextOutline::RegisterShader();
+        auto shader = engine::Shader::Find(*v);
+        if (!shader) f.Fail("OutlineMat", "no shader named \"" + *v + "\"");
+        outline->OutlineMat = std::make_shared<engine::Material>(shader);
+    }
+    NeedGraphic(node, ctx, "TextOutline");
+    return f.Finish();
+}
+
+bool BuildFlip(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+    auto* flip = node.AddComponent<Flip>();
+    if (auto v = f.Enum<EFlipType>("FlipType",
+                                   {{"Horizontal", EFlipType::Horizontal},
+                                    {"Vertical", EFlipType::Vertical},
+                                    {"HorizontalAndVertical", EFlipType::HorizontalAndVertical}})) {
+        flip->SetFlipType(*v);
+    }
+    NeedGraphic(node, ctx, "Flip");
+    return f.Finish();
+}
+
+bool BuildGradient(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext& ctx) {
+    auto* gradient = node.AddComponent<Gradient>();
+    if (auto v = f.Colour("Color1")) gradient->Color1 = *v;
+    if (auto v = f.Colour("Color2")) gradient->Color2 = *v;
+    if (auto v = f.Float("Angle")) gradient->Angle = *v;
+    NeedGraphic(node, ctx, "Gradient");
+    return f.Finish();
+}
+
 }  // namespace
 
 void WidgetComponents::Register() {
@@ -230,6 +284,10 @@ void WidgetComponents::Register() {
     engine::ComponentFactory::Register("UIAlphaButton", BuildAlphaButton);
     engine::ComponentFactory::Register("QKPageView", BuildPageView);
     engine::ComponentFactory::Register("QKCardView", BuildCardView);
+    engine::ComponentFactory::Register("TextOutline", BuildTextOutline);
+    engine::ComponentFactory::Register("Flip", BuildFlip);
+    engine::ComponentFactory::Register("Gradient", BuildGradient);
+    TextOutline::RegisterShader();
 }
 
 }  // namespace game
