@@ -21,6 +21,8 @@
 #include "game/ui/Gradient.h"
 #include "game/ui/GraphicRect.h"
 #include "game/ui/TextOutline.h"
+#include "game/ui/DynamicSetResolution.h"
+#include "game/ui/UIOrientation.h"
 #include "game/ui/QKCardView.h"
 #include "game/ui/QKPageView.h"
 #include "game/ui/ScrollListComponents.h"
@@ -273,6 +275,16 @@ bool BuildGradient(engine::Node& node, engine::TemplateFields& f, engine::Templa
     return f.Finish();
 }
 
+bool BuildResolution(engine::Node& node, engine::TemplateFields& f, engine::TemplateContext&) {
+    auto* resolution = node.AddComponent<DynamicSetResolution>();
+    if (!ReadPoints(f, "DesignList", resolution->DesignList)) return false;
+    if (f.Has("DesignList") && resolution->DesignList.size() != 5) {
+        f.Fail("DesignList",
+               "needs five sizes, one per memory level (Default, RAM5M, RAM1G, RAM2G, RAM3G)");
+    }
+    return f.Finish();
+}
+
 }  // namespace
 
 void WidgetComponents::Register() {
@@ -287,6 +299,12 @@ void WidgetComponents::Register() {
     engine::ComponentFactory::Register("TextOutline", BuildTextOutline);
     engine::ComponentFactory::Register("Flip", BuildFlip);
     engine::ComponentFactory::Register("Gradient", BuildGradient);
+    engine::ComponentFactory::Register("DynamicSetResolution", BuildResolution);
+    engine::ComponentFactory::Register(
+        "UIOrientation", [](engine::Node& node, engine::TemplateFields& f, engine::TemplateContext&) {
+            node.AddComponent<UIOrientation>();
+            return f.Finish();
+        });
     TextOutline::RegisterShader();
 }
 
