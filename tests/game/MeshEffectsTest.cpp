@@ -21,6 +21,7 @@
 #include "game/ui/Flip.h"
 #include "game/ui/Gradient.h"
 #include "game/ui/TextOutline.h"
+#include "../engine/screen_boxes.h"
 #include "../engine/widget_fixture.h"
 
 namespace game {
@@ -184,30 +185,12 @@ protected:
     }
     engine::Node* Find(const char* name) { return canvas->Find(name); }
 
-    struct Box {
-        int x0, y0, x1, y1;
-    };
-    // Pixel box of a node, rows from the top; `from`/`to` pick a horizontal slice (0..1).
-    Box BoxOf(const char* name, float from = 0.0f, float to = 1.0f) {
-        const engine::Rect r = Find(name)->Transform().WorldRect();
-        const Vec2 a = app->CanvasToScreen(r.Min());
-        const Vec2 b = app->CanvasToScreen(r.Max());
-        const int h = static_cast<int>(app->ScreenSize().y);
-        const float w = b.x - a.x;
-        return {static_cast<int>(a.x + w * from) + 2, h - static_cast<int>(b.y) + 2,
-                static_cast<int>(a.x + w * to) - 2, h - static_cast<int>(a.y) - 2};
+    screen_boxes::Box BoxOf(const char* name, float from = 0.0f, float to = 1.0f) {
+        return screen_boxes::BoxOf(*app, *Find(name), from, to, 2);
     }
-    static float Share(const engine::PixelBuffer& image, Box box, Color colour, float tolerance) {
-        int hits = 0, total = 0;
-        for (int y = box.y0; y < box.y1; ++y) {
-            for (int x = box.x0; x < box.x1; ++x) {
-                const Color c = image.At(x, y);
-                ++total;
-                hits += std::abs(c.r - colour.r) < tolerance && std::abs(c.g - colour.g) < tolerance &&
-                        std::abs(c.b - colour.b) < tolerance;
-            }
-        }
-        return total ? static_cast<float>(hits) / total : 0.0f;
+    static float Share(const engine::PixelBuffer& image, screen_boxes::Box box, Color colour,
+                       float tolerance) {
+        return screen_boxes::Share(image, box, colour, tolerance);
     }
     void ExpectEffectsShow(const engine::PixelBuffer& f) {
         const Color red = Color::FromBytes(255, 0, 0);

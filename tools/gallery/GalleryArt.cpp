@@ -6,7 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "engine/App.h"
 #include "engine/AtlasCache.h"
+#include "engine/Canvas.h"
+#include "engine/Node.h"
+#include "engine/TemplateLoader.h"
 #include "engine/AtlasIndex.h"
 #include "engine/Log.h"
 #include "engine/SpriteAtlas.h"
@@ -197,6 +201,20 @@ std::shared_ptr<engine::SpriteAtlas> GalleryArt::Install() {
     auto atlas = engine::SpriteAtlas::Create(std::move(decoded));
     if (atlas) engine::AtlasCache::Add(atlas);
     return atlas;
+}
+
+engine::Node* GalleryArt::BuildPage(engine::App& app, const std::string& canvasName,
+                                   const std::string& file, std::string& error) {
+    if (!Install()) {
+        error = "gallery art could not be made";
+        return nullptr;
+    }
+    engine::Node* canvas = app.Root().CreateChild(canvasName);
+    canvas->AddComponent<engine::Canvas>();
+    canvas->Transform().Stretch();
+    auto built = engine::TemplateLoader::InstantiateFile(file, *canvas);
+    if (!built) error = built.error;
+    return built.node;
 }
 
 }  // namespace gallery

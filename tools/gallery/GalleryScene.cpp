@@ -32,20 +32,10 @@ GalleryScene::GalleryScene(engine::App& app, std::string templateDir)
     : m_App(app), m_TemplateDir(std::move(templateDir)) {}
 
 bool GalleryScene::Build(std::string& error) {
-    if (!GalleryArt::Install()) {
-        error = "gallery art could not be made";
-        return false;
-    }
-    engine::Node* canvas = m_App.Root().CreateChild("GalleryCanvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->Transform().Stretch();
-    auto built =
-        engine::TemplateLoader::InstantiateFile(m_TemplateDir + "/gallery.prefab", *canvas);
-    if (!built) {
-        error = built.error;
-        return false;
-    }
-    m_Root = built.node->Ref();
+    engine::Node* root =
+        GalleryArt::BuildPage(m_App, "GalleryCanvas", m_TemplateDir + "/gallery.prefab", error);
+    if (!root) return false;
+    m_Root = root->Ref();
     if (!BindWidgets(error)) return false;
     StartMotion();
     return true;

@@ -1,4 +1,5 @@
-// pictavo_gallery: shows every engine widget on one screen.
+// pictavo_gallery: shows every engine widget on one screen, or the framework widgets.
+//   --page NAME         "engine" (default) or "framework"
 //   --headless          no window (dummy video driver, software renderer)
 //   --screenshot FILE   write a PNG after the frames have run, then exit
 //   --frames N          frames to run before the screenshot (default 45)
@@ -11,6 +12,7 @@
 #include "engine/App.h"
 #include "engine/Log.h"
 #include "engine/Screenshot.h"
+#include "gallery/FrameworkGalleryScene.h"
 #include "gallery/GalleryScene.h"
 
 #ifndef PICTAVO_GALLERY_TEMPLATES
@@ -24,6 +26,7 @@ struct Options {
     std::string screenshot;
     int frames = 45;
     std::string templates = PICTAVO_GALLERY_TEMPLATES;
+    std::string page = "engine";
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -37,6 +40,9 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (arg == "--frames" && hasValue) {
             o.frames = std::atoi(argv[++i]);
             if (o.frames < 1) return false;
+        } else if (arg == "--page" && hasValue) {
+            o.page = argv[++i];
+            if (o.page != "engine" && o.page != "framework") return false;
         } else if (arg == "--templates" && hasValue) {
             o.templates = argv[++i];
         } else {
@@ -52,8 +58,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: pictavo_gallery [--headless] [--screenshot FILE] [--frames N] "
-                     "[--templates DIR]\n");
+                     "usage: pictavo_gallery [--page engine|framework] [--headless] "
+                     "[--screenshot FILE] [--frames N] [--templates DIR]\n");
         return 2;
     }
     if (options.headless) setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -65,8 +71,11 @@ int main(int argc, char** argv) {
     engine::App app(config);
     if (!app.Ok()) return 1;
     gallery::GalleryScene scene(app, options.templates);
+    gallery::FrameworkGalleryScene framework(app, options.templates);
     std::string error;
-    if (!scene.Build(error)) {
+    const bool built =
+        options.page == "framework" ? framework.Build(error) : scene.Build(error);
+    if (!built) {
         std::fprintf(stderr, "pictavo_gallery: %s\n", error.c_str());
         return 1;
     }
