@@ -6,21 +6,33 @@
 // with the window; the 54 x 96 run keeps the same scene and draw calls with 1% of the
 // pixels, which leaves the engine's own cost (tree walk, layout, batching, renderer calls).
 // Every iteration draws the whole frame: nothing is skipped because nothing changed.
+//
+// BM_GameScreenFrame boots the real game (play screen of stage 1, or the home screen) at
+// 540 x 960 and 1080 x 1920 and draws each frame twice in the same run: through the
+// engine's rasteriser and through SDL's own software renderer (what a headless user would
+// otherwise use). Counters: "ms" ours per frame, "sdl_ms" SDL's, "ratio" = ms / sdl_ms
+// (below 1 means ours is faster), "diff" the mean channel difference (0..255) of the two
+// pictures, which shows that both drew the same screen. With PICTAVO_BENCH_PNG set to a
+// folder, both pictures of each case are saved there as PNG files to look at.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <string>
 
+#include "BenchGame.h"
 #include "engine/App.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/PixelBuffer.h"
+#include "engine/RenderBackend.h"
+#include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/Texture.h"
@@ -145,6 +157,79 @@ void BM_FrameRenderMoving(benchmark::State& state) {
     state.counters["ratio"] = ms / kBudgetMs;
 }
 BENCHMARK(BM_FrameRenderMoving)->Unit(benchmark::kMillisecond);
+
+enum class GameScreen { Play = 0, Home = 1 };
+
+double MeanChannelDifference(const engine::PixelBuffer& a, const engine::PixelBuffer& b) {
+    if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 255.0;
+    long long sum = 0;
+    for (std::size_t i = 0; i < a.rgba.size(); ++i) sum += std::abs(a.rgba[i] - b.rgba[i]);
+    return static_cast<double>(sum) / static_cast<double>(a.rgba.size());
+}
+
+// One frame through the chosen path, in ms.
+double TimedStep(engine::App& app, bool own) {
+    app.Backend().SetSoftRasterizerEnabled(own);
+    const auto start = std::chrono::steady_clock::now();
+    app.Step();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void BM_GameScreenFrame(benchmark::State& state) {
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    const auto screen = static_cast<GameScreen>(state.range(0));
+    const int width = static_cast<int>(state.range(1));
+    const int height = static_cast<int>(state.range(2));
+    bench::BenchGame game("frame", width, height);
+    if (!game.Ok()) {
+        state.SkipWithError("the game did not start (is the content built?)");
+        return;
+    }
+    const bool reached = screen == GameScreen::Play ? game.StartStage(1) != nullptr
+                                                    : game.OpenHome();
+    if (!reached) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    engine::App& app = game.App();
+    // Both paths draw twice first: uploads and resampled copies are made before timing.
+    for (bool own : {true, false, true, false}) TimedStep(app, own);
+
+    double ours = 0.0;
+    double theirs = 0.0;
+    for (auto _ : state) {
+        ours += TimedStep(app, true);
+        theirs += TimedStep(app, false);
+    }
+    app.Backend().SetSoftRasterizerEnabled(true);
+    const engine::PixelBuffer own = engine::Screenshot::CaptureFrame();
+    app.Backend().SetSoftRasterizerEnabled(false);
+    const engine::PixelBuffer sdl = engine::Screenshot::CaptureFrame();
+    app.Backend().SetSoftRasterizerEnabled(true);
+    if (const char* folder = std::getenv("PICTAVO_BENCH_PNG"); folder != nullptr && *folder) {
+        const std::string stem = std::string(folder) + "/" +
+                                 (screen == GameScreen::Play ? "play_" : "home_") +
+                                 std::to_string(width) + "x" + std::to_string(height);
+        std::filesystem::create_directories(folder);
+        own.SavePng(stem + "_own.png");
+        sdl.SavePng(stem + "_sdl.png");
+    }
+
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ms"] = ours / n;
+    state.counters["sdl_ms"] = theirs / n;
+    state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
+    state.counters["diff"] = MeanChannelDifference(own, sdl);
+}
+BENCHMARK(BM_GameScreenFrame)
+    ->ArgNames({"home", "w", "h"})
+    ->Args({0, 540, 960})
+    ->Args({0, 1080, 1920})
+    ->Args({1, 540, 960})
+    ->Args({1, 1080, 1920})
+    ->Iterations(30)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
