@@ -223,7 +223,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["diff"] = MeanChannelDifference(own, sdl);
 }
 BENCHMARK(BM_GameScreenFrame)
-    ->ArgNames({"home", "w", "h"})
+    ->ArgNames({"screen", "w", "h"})  // screen 0: play, 1: home
     ->Args({0, 540, 960})
     ->Args({0, 1080, 1920})
     ->Args({1, 540, 960})
