@@ -77,6 +77,9 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
                        "); it is kept under \"" + UnreadableKey + "\"");
     }
     KeepAside(settings, text);
+    // The copies on disk are read only once a save under way has settled: mid-write the
+    // file and its backup are being rotated, and a good copy could be missed.
+    settings.WaitForBackgroundSave();
     if (auto backup = FromBackup(settings)) {
         QKDebug::Error("The last good copy of the player record is used instead");
         if (source != nullptr) *source = Source::Backup;
