@@ -120,12 +120,19 @@ void DownloadRecord::Load() {
 
 bool DownloadRecord::SaveLocked() {
     if (m_File.empty()) return true;
+    std::uint64_t covers = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        covers = m_Changes;
+    }
+    // Holds every change up to `covers` (and perhaps later ones, which save again).
     const std::string json = ToJson();
     std::string error;
     if (!AtomicFile::Write(m_File, json, error)) {
         engine::Log::Error("Can not save the download record: " + error + ".");
         return false;
     }
+    m_SavedChanges = std::max(m_SavedChanges, covers);
     return true;
 }
 
@@ -150,11 +157,20 @@ std::optional<DownloadRecord::Entry> DownloadRecord::Find(std::string_view name)
 void DownloadRecord::Set(const std::string& name, Entry entry) {
     std::lock_guard lock(m_Mutex);
     m_Entries[name] = std::move(entry);
+    ++m_Changes;
 }
 
 bool DownloadRecord::SetAndSave(const std::string& name, Entry entry) {
+    std::uint64_t change = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        m_Entries[name] = std::move(entry);
+        change = ++m_Changes;
+    }
+    // Several files arriving at once share one write: a save that began after this entry
+    // was set holds it, and then this one is on the disk already.
     std::lock_guard save(m_SaveMutex);
-    Set(name, std::move(entry));
+    if (m_SavedChanges >= change) return true;
     return SaveLocked();
 }
 
@@ -164,6 +180,7 @@ bool DownloadRecord::Remove(const std::vector<std::string>& names) {
     for (const auto& name : names) {
         if (const auto it = m_Entries.find(name); it != m_Entries.end()) {
             m_Entries.erase(it);
+            ++m_Changes;
             any = true;
         }
     }

@@ -64,6 +64,8 @@ private:
     mutable std::mutex m_Mutex;
     std::mutex m_SaveMutex;  // one writer of the file at a time
     std::map<std::string, Entry, std::less<>> m_Entries;
+    std::uint64_t m_Changes = 0;       // every change counts; guarded by m_Mutex
+    std::uint64_t m_SavedChanges = 0;  // changes the file holds; guarded by m_SaveMutex
 };
 
 }  // namespace framework

@@ -24,6 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Flushes to the device run on this many threads at once: the file system commits
+// concurrent flushes together, so a few in parallel settle files several times faster.
+constexpr int kFinishers = 4;
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -229,6 +233,7 @@ struct DownloadWorker::Transfer {
 DownloadWorker::DownloadWorker(DownloadLimits limits) : m_Limits(limits) {
     GlobalInit();
     m_Multi = curl_multi_init();
+    for (int i = 0; i < kFinishers; ++i) m_Finishers.emplace_back([this] { RunFinisher(); });
     m_Thread = std::thread([this] { Run(); });
 }
 
@@ -239,6 +244,13 @@ DownloadWorker::~DownloadWorker() {
     }
     Wake();
     if (m_Thread.joinable()) m_Thread.join();
+    // The files already verified are settled: they are good, and the record then says so.
+    {
+        std::lock_guard lock(m_SettleMutex);
+        m_SettleStop = true;
+    }
+    m_SettleWake.notify_all();
+    for (auto& finisher : m_Finishers) finisher.join();
     for (auto& t : m_Running) {
         curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t->easy);
         curl_easy_cleanup(t->easy);
@@ -281,6 +293,7 @@ void DownloadWorker::CancelAll() {
         std::lock_guard lock(m_Mutex);
         m_CancelAll = true;
         m_Submitted.clear();
+        m_Started.clear();
         m_Results.clear();
         m_Progress.clear();
         m_Pending = 0;
@@ -288,9 +301,12 @@ void DownloadWorker::CancelAll() {
     Wake();
 }
 
-void DownloadWorker::Take(std::vector<DownloadResult>& results,
+void DownloadWorker::Take(std::vector<std::uint64_t>& started,
+                          std::vector<DownloadResult>& results,
                           std::vector<DownloadProgress>& progress) {
     std::lock_guard lock(m_Mutex);
+    started.insert(started.end(), m_Started.begin(), m_Started.end());
+    m_Started.clear();
     for (auto& r : m_Results) results.push_back(std::move(r));
     m_Results.clear();
     for (const auto& [id, current] : m_Progress) progress.push_back({id, current});
@@ -329,7 +345,11 @@ void DownloadWorker::Run() {
             std::lock_guard lock(m_Mutex);
             if (m_Stop) return;
             while (!m_Submitted.empty()) {
-                m_Queued.push_back(std::move(m_Submitted.front()));
+                if (m_Submitted.front().first) {
+                    m_Queued.push_front(std::move(m_Submitted.front()));
+                } else {
+                    m_Queued.push_back(std::move(m_Submitted.front()));
+                }
                 m_Submitted.pop_front();
             }
             cancelled.swap(m_Cancelled);
@@ -375,20 +395,31 @@ void DownloadWorker::Run() {
 
 void DownloadWorker::StartQueued() {
     const DownloadLimits limits = Limits();
-    while (!m_Queued.empty() && static_cast<int>(m_Running.size()) < limits.maxParallel) {
+    for (auto next = m_Queued.begin();
+         next != m_Queued.end() && static_cast<int>(m_Running.size()) < limits.maxParallel;) {
+        // A file still being moved into place by an earlier attempt waits for it.
+        if (!next->target.empty() && Settling(next->target)) {
+            ++next;
+            continue;
+        }
         auto t = std::make_unique<Transfer>();
-        t->task = std::move(m_Queued.front());
-        m_Queued.pop_front();
+        t->task = std::move(*next);
+        next = m_Queued.erase(next);
         t->uri = t->task.uri;
         t->limits = limits;
-        if (!Prepare(*t)) continue;  // answered from the disk, or refused
+        {
+            std::lock_guard lock(m_Mutex);
+            m_Started.push_back(t->task.id);
+        }
+        if (!Prepare(t)) continue;  // answered from the disk, or refused
         if (Begin(t)) m_Running.push_back(std::move(t));
     }
 }
 
 // Looks at what an earlier attempt left on disk and opens the temporary file. False when
 // the task is already answered (a good copy was there, or the disk refuses).
-bool DownloadWorker::Prepare(Transfer& t) {
+bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
+    Transfer& t = *owned;
     t.http = DownloadUri::IsHttp(t.uri);
     if (t.InMemory()) return true;
     const DownloadTask& task = t.task;
@@ -430,7 +461,7 @@ bool DownloadWorker::Prepare(Transfer& t) {
     if (t.offset == task.length) {
         // A complete, verified file that a crash kept from being moved into place.
         t.checked = true;
-        Finish(t, CURLE_OK);
+        Finish(std::move(owned), CURLE_OK);
         return false;
     }
     return true;
@@ -513,8 +544,7 @@ void DownloadWorker::Collect() {
             if (Begin(t)) m_Running.push_back(std::move(t));
             continue;
         }
-        Finish(*t, code);
-        curl_easy_cleanup(easy);
+        Finish(std::move(t), code);
     }
 }
 
@@ -549,15 +579,21 @@ void DownloadWorker::CheckSpeed() {
     }
 }
 
-void DownloadWorker::Finish(Transfer& t, int curlCode) {
+void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curlCode) {
+    Transfer& t = *owned;
     if (!t.failed && curlCode == CURLE_OK && !t.checked) t.CheckAnswer();  // an empty body
+    const std::string detail =
+        curlCode == CURLE_OK ? std::string()
+        : t.curlError[0]     ? std::string(t.curlError)
+                             : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    // Frees the transfer's connection for the next one (it stays in the connection cache).
+    if (t.easy) curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
     if (t.failed) {
         Complete(t, false, t.error);
         return;
     }
     if (curlCode != CURLE_OK) {
-        const std::string detail =
-            t.curlError[0] ? t.curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
         Complete(t, false, detail);
         return;
     }
@@ -580,6 +616,41 @@ void DownloadWorker::Finish(Transfer& t, int curlCode) {
         Complete(t, good, std::move(error));
         return;
     }
+    {
+        std::lock_guard lock(m_SettleMutex);
+        m_Settling.push_back(t.task.target);
+        m_ToSettle.push_back(std::move(owned));
+    }
+    m_SettleWake.notify_one();
+}
+
+bool DownloadWorker::Settling(const fs::path& target) {
+    std::lock_guard lock(m_SettleMutex);
+    return std::find(m_Settling.begin(), m_Settling.end(), target) != m_Settling.end();
+}
+
+void DownloadWorker::RunFinisher() {
+    for (;;) {
+        std::unique_ptr<Transfer> t;
+        {
+            std::unique_lock lock(m_SettleMutex);
+            m_SettleWake.wait(lock, [this] { return m_SettleStop || !m_ToSettle.empty(); });
+            if (m_ToSettle.empty()) return;
+            t = std::move(m_ToSettle.front());
+            m_ToSettle.pop_front();
+        }
+        Settle(*t);
+        {
+            std::lock_guard lock(m_SettleMutex);
+            const auto it = std::find(m_Settling.begin(), m_Settling.end(), t->task.target);
+            if (it != m_Settling.end()) m_Settling.erase(it);
+        }
+        Wake();  // a later attempt at the same file may start now
+    }
+}
+
+// Flushes a verified file, moves it into place and has the record vouch for it.
+void DownloadWorker::Settle(Transfer& t) {
     const bool synced = AtomicFile::SyncFile(t.fd);
     const int closed = ::close(t.fd);
     t.fd = -1;

@@ -2,8 +2,10 @@
 // The download thread: runs libcurl transfers of resource files on a thread of its own, so
 // that neither the network, the disk nor hashing ever holds up a frame. Each file streams
 // into a temporary file beside its target while its length is checked and its CRC-32 is
-// computed; a complete file whose length and hash match is flushed to the device and renamed
-// into place, and the download record is updated. A transfer cut short leaves its temporary
+// computed; a complete file whose length and hash match goes to one of a few finishing
+// threads, which flush it to the device, rename it into place and update the download
+// record, while the download thread goes on with the next transfers (a flush to the device
+// takes milliseconds, far longer than a small file takes to arrive). A transfer cut short leaves its temporary
 // file for the next attempt, which resumes it with an HTTP range request. The main thread
 // submits tasks and collects progress and results; nothing here calls back into it.
 
@@ -49,6 +51,8 @@ struct DownloadTask {
     // For in-memory tasks: runs on the download thread with the verified bytes; returns an
     // error text, empty when the bytes are good.
     std::function<std::string(std::string& bytes)> finish;
+    // Goes ahead of the tasks already queued (a retry of a file its group waits for).
+    bool first = false;
 };
 
 struct DownloadResult {
@@ -81,10 +85,12 @@ public:
     void Cancel(std::uint64_t id);
     void CancelAll();
 
-    // Hands over (appending) the results finished and the latest progress of each running
-    // task since the last call. The vectors keep their capacity: an idle call allocates
-    // nothing.
-    void Take(std::vector<DownloadResult>& results, std::vector<DownloadProgress>& progress);
+    // Hands over (appending) the tasks that started (in order), the results finished and the
+    // latest progress of each running task since the last call. A task's start comes in the
+    // same or an earlier call than its result. The vectors keep their capacity: an idle call
+    // allocates nothing.
+    void Take(std::vector<std::uint64_t>& started, std::vector<DownloadResult>& results,
+              std::vector<DownloadProgress>& progress);
     // Tasks submitted and not yet reported or cancelled.
     std::size_t PendingCount() const;
 
@@ -92,12 +98,16 @@ private:
     struct Transfer;
 
     void Run();
+    void RunFinisher();
     void StartQueued();
-    bool Prepare(Transfer& t);
+    bool Prepare(std::unique_ptr<Transfer>& t);
     bool Begin(std::unique_ptr<Transfer>& t);
     void Collect();
     void CheckSpeed();
-    void Finish(Transfer& t, int curlCode);
+    // Checks a finished transfer; a good file goes on to Settle on a finishing thread.
+    void Finish(std::unique_ptr<Transfer> t, int curlCode);
+    void Settle(Transfer& t);
+    bool Settling(const std::filesystem::path& target);
     void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
     void Drop(std::uint64_t id);
     void Wake();
@@ -107,6 +117,7 @@ private:
     std::deque<DownloadTask> m_Submitted;  // guarded by m_Mutex
     std::vector<std::uint64_t> m_Cancelled;
     bool m_CancelAll = false;
+    std::vector<std::uint64_t> m_Started;
     std::vector<DownloadResult> m_Results;
     std::unordered_map<std::uint64_t, std::int64_t> m_Progress;
     std::size_t m_Pending = 0;
@@ -118,6 +129,14 @@ private:
     std::vector<std::unique_ptr<Transfer>> m_Running;
 
     std::thread m_Thread;
+
+    // Verified files waiting to be flushed and moved into place.
+    std::mutex m_SettleMutex;
+    std::condition_variable m_SettleWake;
+    std::deque<std::unique_ptr<Transfer>> m_ToSettle;  // guarded by m_SettleMutex
+    std::vector<std::filesystem::path> m_Settling;      // their targets, until settled
+    bool m_SettleStop = false;
+    std::vector<std::thread> m_Finishers;
 };
 
 }  // namespace framework

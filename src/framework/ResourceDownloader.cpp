@@ -59,6 +59,7 @@ std::string FinishVersionList(std::string& bytes, bool zipped, const VersionList
 ResourceDownloader::ResourceDownloader(ResourceComponent& resources, EventSystem& events,
                                        DownloadLimits limits)
     : m_Resources(resources), m_Events(events), m_Worker(limits) {
+    m_Started.reserve(16);
     m_Results.reserve(16);
     m_Progress.reserve(16);
 }
@@ -186,9 +187,14 @@ void ResourceDownloader::Update(const engine::FrameTime& frame) {
     ++m_Updates;
     if (m_Groups.empty() && m_Lists.empty() && m_Completions.empty()) return;
     RunCompletions();
-    m_Worker.Take(m_Results, m_Progress);
+    m_Worker.Take(m_Started, m_Results, m_Progress);
+    for (const std::uint64_t id : m_Started) {
+        GroupJob* group = nullptr;
+        if (FileJob* file = FindTask(id, &group)) OnStarted(*file);
+    }
     for (const auto& p : m_Progress) OnProgress(p);
     for (auto& r : m_Results) OnResult(r);
+    m_Started.clear();
     m_Progress.clear();
     m_Results.clear();
     for (auto& g : m_Groups) {
@@ -206,33 +212,25 @@ void ResourceDownloader::Shutdown() {
     m_Groups.clear();
     m_Lists.clear();
     m_Completions.clear();
+    m_Started.clear();
     m_Results.clear();
     m_Progress.clear();
 }
 
 void ResourceDownloader::StartFiles() {
-    const int limit = std::max(1, m_Worker.Limits().maxParallel);
-    int running = 0;
-    for (const auto& g : m_Groups) {
-        for (const auto& f : g.files) running += f.state == FileState::Running ? 1 : 0;
-    }
+    // The worker keeps its own queue in the order given; handing it every file at once
+    // lets it start the next transfer the moment one ends rather than on the next frame.
     for (auto& g : m_Groups) {
         for (auto& f : g.files) {
-            if (running >= limit) return;
-            if (f.state != FileState::Waiting) continue;
-            Start(f);
-            ++running;
+            if (f.state == FileState::Waiting) Start(f);
         }
     }
 }
 
 void ResourceDownloader::Start(FileJob& file) {
-    file.state = FileState::Running;
+    file.state = FileState::Submitted;
     file.taskId = ++m_NextTaskId;
     file.reported = 0;
-    m_Events.Fire(&m_Resources,
-                  ResourceUpdateStartEventArgs::Create(file.name, file.group, file.uri, 0,
-                                                       file.length, file.retryCount));
     DownloadTask task;
     task.id = file.taskId;
     task.name = file.name;
@@ -242,13 +240,23 @@ void ResourceDownloader::Start(FileJob& file) {
     task.length = file.length;
     task.hash = file.hash;
     task.record = m_Resources.Record();
+    task.first = file.retryCount > 0;
     m_Worker.Submit(std::move(task));
+}
+
+void ResourceDownloader::OnStarted(FileJob& file) {
+    if (file.state != FileState::Submitted) return;
+    file.state = FileState::Running;
+    m_Events.Fire(&m_Resources,
+                  ResourceUpdateStartEventArgs::Create(file.name, file.group, file.uri, 0,
+                                                       file.length, file.retryCount));
 }
 
 ResourceDownloader::FileJob* ResourceDownloader::FindTask(std::uint64_t taskId, GroupJob** group) {
     for (auto& g : m_Groups) {
         for (auto& f : g.files) {
-            if (f.taskId == taskId && f.state == FileState::Running) {
+            if (f.taskId == taskId &&
+                (f.state == FileState::Running || f.state == FileState::Submitted)) {
                 *group = &g;
                 return &f;
             }
@@ -260,7 +268,9 @@ ResourceDownloader::FileJob* ResourceDownloader::FindTask(std::uint64_t taskId, 
 void ResourceDownloader::OnProgress(const DownloadProgress& progress) {
     GroupJob* group = nullptr;
     FileJob* file = FindTask(progress.id, &group);
-    if (!file || progress.current == file->reported) return;
+    if (!file) return;
+    OnStarted(*file);
+    if (progress.current == file->reported) return;
     file->reported = progress.current;
     m_Events.Fire(&m_Resources,
                   ResourceUpdateChangedEventArgs::Create(file->name, file->group, file->uri,
@@ -280,6 +290,7 @@ void ResourceDownloader::OnResult(DownloadResult& result) {
     GroupJob* group = nullptr;
     FileJob* file = FindTask(result.id, &group);
     if (!file) return;  // cancelled meanwhile
+    OnStarted(*file);
     if (result.ok) {
         file->state = FileState::Done;
         file->reported = file->length;
@@ -332,7 +343,9 @@ void ResourceDownloader::FailGroup(const std::string& groupName) {
         if (g.name != groupName) continue;
         for (auto& f : g.files) {
             // Their temporary files stay: the next request resumes them.
-            if (f.state == FileState::Running) m_Worker.Cancel(f.taskId);
+            if (f.state == FileState::Running || f.state == FileState::Submitted) {
+                m_Worker.Cancel(f.taskId);
+            }
         }
     }
     FinishGroup(groupName, false);

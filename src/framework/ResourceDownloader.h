@@ -1,10 +1,11 @@
 #pragma once
 // The resource downloader: brings resource groups and the version list from the content
 // server (http, https or file addresses under the update prefix) into the cache folder.
-// Transfers, hashing and disk writes run on the DownloadWorker's thread; this class keeps
-// the groups and their files on the main thread, starts a few files at once, retries a
-// failed file after a growing delay, and raises the per-file events and the completion
-// callbacks from Update. See docs/resources.md.
+// Transfers, hashing and disk writes run on the DownloadWorker's threads; this class keeps
+// the groups and their files on the main thread, hands every waiting file to the worker
+// (which runs a few at once and starts the next without waiting for a frame), retries a
+// failed file after a growing delay, and raises the per-file events (a file's start when
+// the worker starts it) and the completion callbacks from Update. See docs/resources.md.
 
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,8 @@ public:
     std::size_t ActiveFileCount() const;
 
 private:
-    enum class FileState { Waiting, Running, Delayed, Done };
+    // Submitted: handed to the worker, not started yet; Running: its start event is out.
+    enum class FileState { Waiting, Submitted, Running, Delayed, Done };
     struct FileJob {
         std::string name;
         std::string group;
@@ -86,6 +88,7 @@ private:
 
     void StartFiles();
     void Start(FileJob& file);
+    void OnStarted(FileJob& file);
     void OnProgress(const DownloadProgress& progress);
     void OnResult(DownloadResult& result);
     void OnListResult(std::size_t index, DownloadResult& result);
@@ -108,6 +111,7 @@ private:
     std::vector<ListJob> m_Lists;
     std::vector<Completion> m_Completions;
     // Reused every Update so that a quiet frame allocates nothing.
+    std::vector<std::uint64_t> m_Started;
     std::vector<DownloadResult> m_Results;
     std::vector<DownloadProgress> m_Progress;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/FrameTime.h"
 #include "engine/Log.h"
@@ -308,4 +311,31 @@ TEST(DownloadRecordFile, SurvivesAReloadAndSetsABrokenOneAside) {
         EXPECT_EQ(resource_test::Tree::Read(std::filesystem::path(file).concat(".bad")), broken)
             << "the unreadable record is kept for inspection";
     }
+}
+
+TEST(DownloadRecordFile, FilesArrivingTogetherAreEachOnDiskWhenTheirSaveReturns) {
+    // Several finishing threads record files at once and share writes of the record; each
+    // caller must still find its own entry in the file the moment its call returns.
+    Tree tree;
+    const auto file = tree.cache / framework::DownloadRecord::kFileName;
+    framework::DownloadRecord record(file);
+    std::atomic<int> missing{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 10; ++i) {
+                const std::string name = "Assets/f" + std::to_string(t) + "_" + std::to_string(i);
+                const auto hash = static_cast<std::uint32_t>(t * 100 + i);
+                ASSERT_TRUE(record.SetAndSave(name, {"G", 1, hash}));
+                framework::DownloadRecord onDisk(file);
+                onDisk.Load();
+                if (!onDisk.Vouches(name, 1, hash)) ++missing;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(missing.load(), 0);
+    framework::DownloadRecord all(file);
+    all.Load();
+    EXPECT_EQ(all.Size(), 40u);
 }

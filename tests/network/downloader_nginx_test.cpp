@@ -118,4 +118,54 @@ TEST_F(DownloaderNginx, APartialFileResumesWithARangeRequest) {
     EXPECT_EQ(ReadFile(h->Cached(kPage)), page);
 }
 
+TEST_F(DownloaderNginx, AGroupKeepsDownloadingBetweenFrames) {
+    // The frame hands the worker the whole group; the transfers after the first few start
+    // as soon as a slot frees, not on a later frame, and each file is announced as it starts.
+    if (!NginxServer::Available()) GTEST_SKIP() << "nginx is not installed";
+    const int count = 3 * framework::DownloadLimits{}.maxParallel;
+    std::vector<VersionList::File> listed;
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = "Assets/Modules/GameDaily/Daily_" + std::to_string(i) + ".png";
+        many.emplace_back(name, Pattern(8 * 1024 + static_cast<std::size_t>(i), 10u + i));
+        WriteFile(dir / "server" / name, many.back().second);
+        listed.push_back(Listed(name, "GameDaily_1", many.back().second));
+    }
+    NginxServer nginx(dir / "server", dir / "nginx");
+    ASSERT_TRUE(nginx.Running());
+    Harness h(dir / "cache");
+    h.resources.SetVersionList(VersionList(4, listed));
+    h.resources.SetUpdatePrefixUri(nginx.Url());
+    std::optional<bool> result;
+    framework::UpdateResourceGroupCallbacks callbacks;
+    callbacks.complete = [&result](const std::string&, bool ok) { result = ok; };
+    h.resources.UpdateResourceGroup("GameDaily_1", std::move(callbacks));
+    h.Frame();
+    const auto arrived = [&] {
+        for (const auto& [name, bytes] : many) {
+            if (!h.resources.Record()->Vouches(name, static_cast<std::int64_t>(bytes.size()),
+                                               Listed(name, "", bytes).hash)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!arrived() && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(arrived()) << "files arrive without frames";
+    ASSERT_TRUE(h.PumpUntil([&] { return result.has_value(); }));
+    EXPECT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(h.Count('F'), 0) << h.Failures();
+    for (const auto& [name, bytes] : many) {
+        std::string kinds;
+        for (const auto& s : h.seen) {
+            if (s.name == name && s.kind != 'C') kinds += s.kind;
+        }
+        EXPECT_EQ(kinds, "SD") << name;
+        EXPECT_EQ(ReadFile(h.Cached(name)), bytes) << name;
+    }
+}
+
 }  // namespace
