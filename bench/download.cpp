@@ -185,7 +185,7 @@ bool CurlFetch(const std::vector<std::string>& names, const std::string& prefixU
     const std::string max = std::to_string(parallel);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::execlp("curl", "curl", "--silent", "--show-error", "--fail", "--create-dirs",
+        ::execlp("curl", "curl", "--silent", "--show-error", "--no-progress-meter", "--fail", "--create-dirs",
                  "--parallel", "--parallel-max", max.c_str(), "--config", config.c_str(),
                  static_cast<char*>(nullptr));
         ::_exit(127);

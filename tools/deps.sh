@@ -15,6 +15,7 @@ PICTAVO_PACKAGES=(
 PICTAVO_TEST_PACKAGES=(
   libcpp-httplib-dev nginx-light xvfb xauth
   clang  # the fuzz build (tools/fuzz)
+  curl   # the peer of the download benchmark (bench/download.cpp)
 )
 
 # The cross build (tools/test --arch arm64): Debian's cross compiler, the user-mode

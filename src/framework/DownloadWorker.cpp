@@ -26,7 +26,9 @@ namespace {
 
 // Flushes to the device run on this many threads at once: the file system commits
 // concurrent flushes together, so a few in parallel settle files several times faster.
-constexpr int kFinishers = 4;
+constexpr int kFinishers = 8;
+// A finishing thread takes up to this many verified files at once.
+constexpr std::size_t kSettleBatch = 8;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -630,45 +632,70 @@ bool DownloadWorker::Settling(const fs::path& target) {
 }
 
 void DownloadWorker::RunFinisher() {
+    std::vector<std::unique_ptr<Transfer>> batch;
     for (;;) {
-        std::unique_ptr<Transfer> t;
         {
             std::unique_lock lock(m_SettleMutex);
             m_SettleWake.wait(lock, [this] { return m_SettleStop || !m_ToSettle.empty(); });
             if (m_ToSettle.empty()) return;
-            t = std::move(m_ToSettle.front());
-            m_ToSettle.pop_front();
+            while (!m_ToSettle.empty() && batch.size() < kSettleBatch) {
+                batch.push_back(std::move(m_ToSettle.front()));
+                m_ToSettle.pop_front();
+            }
         }
-        Settle(*t);
+        Settle(batch);
         {
             std::lock_guard lock(m_SettleMutex);
-            const auto it = std::find(m_Settling.begin(), m_Settling.end(), t->task.target);
-            if (it != m_Settling.end()) m_Settling.erase(it);
+            for (const auto& t : batch) {
+                const auto it = std::find(m_Settling.begin(), m_Settling.end(), t->task.target);
+                if (it != m_Settling.end()) m_Settling.erase(it);
+            }
         }
+        batch.clear();
         Wake();  // a later attempt at the same file may start now
     }
 }
 
-// Flushes a verified file, moves it into place and has the record vouch for it.
-void DownloadWorker::Settle(Transfer& t) {
-    const bool synced = AtomicFile::SyncFile(t.fd);
-    const int closed = ::close(t.fd);
-    t.fd = -1;
-    if (!synced || closed != 0) {
-        Complete(t, false, "can not flush '" + t.temp.string() + "': " + std::strerror(errno));
-        return;
+// Flushes verified files, moves them into place and has the record vouch for them. Files
+// that arrived together share the folder syncs and one write of the record; each is
+// reported only once the record that vouches for it is on the disk.
+void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
+    std::vector<Transfer*> placed;
+    std::vector<fs::path> folders;
+    for (auto& owned : batch) {
+        Transfer& t = *owned;
+        const bool synced = AtomicFile::SyncFile(t.fd);
+        const int closed = ::close(t.fd);
+        t.fd = -1;
+        if (!synced || closed != 0) {
+            Complete(t, false, "can not flush '" + t.temp.string() + "': " + std::strerror(errno));
+            continue;
+        }
+        std::error_code ec;
+        fs::rename(t.temp, t.task.target, ec);
+        if (ec) {
+            Complete(t, false,
+                     "can not move '" + t.temp.string() + "' into place: " + ec.message());
+            continue;
+        }
+        const fs::path folder = t.task.target.parent_path();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(folder);
+        }
+        placed.push_back(&t);
     }
-    std::error_code ec;
-    fs::rename(t.temp, t.task.target, ec);
-    if (ec) {
-        Complete(t, false, "can not move '" + t.temp.string() + "' into place: " + ec.message());
-        return;
+    for (const auto& folder : folders) AtomicFile::SyncFolder(folder);
+    std::vector<DownloadRecord*> records;
+    for (Transfer* t : placed) {
+        DownloadRecord* record = t->task.record.get();
+        if (!record) continue;
+        record->Set(t->task.name, {t->task.group, t->task.length, t->task.hash});
+        if (std::find(records.begin(), records.end(), record) == records.end()) {
+            records.push_back(record);
+        }
     }
-    AtomicFile::SyncFolder(t.task.target.parent_path());
-    if (t.task.record) {
-        t.task.record->SetAndSave(t.task.name, {t.task.group, t.task.length, t.task.hash});
-    }
-    Complete(t, true, {});
+    for (DownloadRecord* record : records) record->Save();
+    for (Transfer* t : placed) Complete(*t, true, {});
 }
 
 void DownloadWorker::Complete(Transfer& t, bool ok, std::string error, bool reused) {

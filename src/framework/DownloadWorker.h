@@ -106,7 +106,7 @@ private:
     void CheckSpeed();
     // Checks a finished transfer; a good file goes on to Settle on a finishing thread.
     void Finish(std::unique_ptr<Transfer> t, int curlCode);
-    void Settle(Transfer& t);
+    void Settle(std::vector<std::unique_ptr<Transfer>>& batch);
     bool Settling(const std::filesystem::path& target);
     void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
     void Drop(std::uint64_t id);
