@@ -29,9 +29,13 @@
 #include "game/home/HomeForm.h"
 #include "game/player/PlayerData.h"
 #include "game/resources/DownloadResForm.h"
+#include "game/resources/CommandService.h"
 #include "game/resources/LoadingWaitForm.h"
+#include "game/resources/NetData.h"
+#include "game/resources/UpdateResourceService.h"
 #include "game/ui/CommonFormFade.h"
 #include "game/ui/UIUtils.h"
+#include "game/util/QKTimeUtils.h"
 
 namespace game {
 namespace {
@@ -47,14 +51,20 @@ protected:
         GameService::IsChanageScene = false;
     }
 
-    // What the player has earned, as stored. Left out: the one-shot "new stage passed" mark
-    // (the home screen consumes it when it opens) and the lists of downloaded pictures (a
-    // run online fetches more).
-    static std::string Record() {
-        nlohmann::ordered_json j = PlayerService::Instance().Data;
-        for (auto& stage : j["StageList"]) stage.erase("IsPassNewStage");
-        for (const char* key : {"WatchAdData", "DownloadList", "CheckUpdateList"}) j.erase(key);
-        return j.dump();
+    // The player record, every field as stored.
+    static nlohmann::ordered_json Record() { return PlayerService::Instance().Data; }
+    // `record` as the relaunch's home screen leaves it: the one-shot "new stage passed" mark
+    // of `stageId` is consumed by the first home screen that shows the stage, and the
+    // relaunch opens one. Anything else must come through the restart unchanged.
+    static nlohmann::ordered_json AfterHomeShows(nlohmann::ordered_json record, int stageId) {
+        bool marked = false;
+        for (auto& stage : record["StageList"]) {
+            if (stage["StageId"] != stageId) continue;
+            marked = stage["IsPassNewStage"].get<bool>();
+            stage["IsPassNewStage"] = false;
+        }
+        EXPECT_TRUE(marked) << "stage " << stageId << " was won without its new-stage mark";
+        return record;
     }
 
     // Records every prompt the stage service shows, and still shows it. The game installs
@@ -108,7 +118,7 @@ TEST_F(RestartTest, ARestartRunsTheLaunchAgainAndKeepsNothingOfTheFirstRun) {
     Start(2);
     WinAndWaitResult();
     ASSERT_GT(PlayerService::Instance().GetStarNumById(2), 0);
-    const std::string record = Record();
+    const nlohmann::ordered_json record = AfterHomeShows(Record(), 2);
     GameService* const service = &GameService::Instance();
     const std::size_t pauseHandlers = GameEntry::OnPauseAction().Count();
     const std::size_t quitHandlers = GameEntry::OnQuitAction().Count();
@@ -121,6 +131,14 @@ TEST_F(RestartTest, ARestartRunsTheLaunchAgainAndKeepsNothingOfTheFirstRun) {
     UIExtension::CloseUIForm(UIFormId::StageSuccessForm);
     GameService::HadNeedUpdateAssets = true;
     GameService::HadUpdateLocalInfo = true;
+    // ... and a game-server command waiting for its answer: no answer of the first run may
+    // reach the second.
+    int answers = 0;
+    const NetData::Ptr command = NetData::Create(
+        "saveLevel", nlohmann::json{{"level", 2}},
+        [&answers](CallBackStatus, NetData&) { ++answers; });
+    ASSERT_TRUE(CommandService::Instance().AddExecuteCommand(command));
+    ASSERT_NE(CommandService::Instance().FindCommand(command->Key()), nullptr);
 
     GameService::Instance().RestartGameframe();
     App().Step();
@@ -138,6 +156,7 @@ TEST_F(RestartTest, ARestartRunsTheLaunchAgainAndKeepsNothingOfTheFirstRun) {
     EXPECT_FALSE(GameService::HadUpdateLocalInfo);
     EXPECT_TRUE(GameService::IsChanageScene);
     EXPECT_FALSE(InMain());
+    EXPECT_EQ(CommandService::Instance().FindCommand(command->Key()), nullptr);
     WatchPrompts();
 
     // The launch runs again, with the version check, and ends on the home screen (the
@@ -154,6 +173,7 @@ TEST_F(RestartTest, ARestartRunsTheLaunchAgainAndKeepsNothingOfTheFirstRun) {
     App().StepSeconds(8.0f);
     EXPECT_TRUE(m_Prompts.empty());
     EXPECT_FALSE(LoadingWaitForm::IsShowing());
+    EXPECT_EQ(answers, 0);
 
     // And the second run plays.
     Start(3);
@@ -173,6 +193,7 @@ TEST_F(RestartTest, AGameStartedOfflineUpdatesThroughARestartOnceTheServerIsBack
     fs::create_directories(m_ServerRoot);
     const fs::path server = m_ServerRoot / "server";
     m_ContentServer = "file://" + server.string() + "/";
+    engine::LogCapture offlineLog;
     BootToEmptyBoard("pictavo-offline-");
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(GameService::HadUpdateLocalInfo);
@@ -185,7 +206,6 @@ TEST_F(RestartTest, AGameStartedOfflineUpdatesThroughARestartOnceTheServerIsBack
     UIExtension::CloseUIForm(UIFormId::StageSuccessForm);
     UIExtension::CloseUIForm(UIFormId::GameForm);
     App().StepSeconds(0.5f);
-    const std::string record = Record();
 
     // A stage that is not on the device: the update cannot be trusted yet.
     GameService::Instance().NotPlayAd = true;
@@ -215,11 +235,30 @@ TEST_F(RestartTest, AGameStartedOfflineUpdatesThroughARestartOnceTheServerIsBack
     EXPECT_FALSE(IsOpen(UIFormId::HomeForm));
     EXPECT_EQ(m_Prompts.size(), 1u);
 
-    // The server comes back; the main procedure's background check finds it.
+    // The launch's prefetch of today's daily picture has not tried the server that is away:
+    // it waits, said so once, and no file failed.
+    const std::string daily = GameService::GetDailyAtlasName(QKTimeUtils::CurrentNetTime());
+    auto& queue = UpdateResourceService::Instance();
+    EXPECT_TRUE(queue.IsQueued(daily));
+    EXPECT_TRUE(queue.IsWaitingForNetwork());
+    int waitLines = 0;
+    for (const auto& line : offlineLog.Lines())
+        waitLines += line.text.find("download source is out of reach") != std::string::npos;
+    EXPECT_EQ(waitLines, 1);
+    EXPECT_FALSE(offlineLog.Contains("failed (retry"));
+    EXPECT_FALSE(PlayerService::Instance().HasDownloadAsset(daily));
+
+    // The server comes back; the main procedure's background check finds it, and the
+    // waiting prefetch goes ahead.
     fs::create_directory_symlink(fs::path(PICTAVO_CONTENT_DIR) / "server", server);
     for (int i = 0; i < kLoadFrames && !GameService::HadNeedUpdateAssets; ++i) App().Step();
     ASSERT_TRUE(GameService::HadNeedUpdateAssets);
     EXPECT_TRUE(Prompt() != nullptr) << "the prompt stays until the player answers it";
+    for (int i = 0; i < kLoadFrames && !PlayerService::Instance().HasDownloadAsset(daily); ++i)
+        App().Step();
+    EXPECT_TRUE(PlayerService::Instance().HasDownloadAsset(daily));
+    EXPECT_FALSE(queue.IsWaitingForNetwork());
+    EXPECT_TRUE(offlineLog.Contains("download source is reachable again"));
 
     // "Try again" now offers the update.
     Prompt()->OnClick(true);
@@ -230,6 +269,7 @@ TEST_F(RestartTest, AGameStartedOfflineUpdatesThroughARestartOnceTheServerIsBack
 
     // "Update" restarts the framework in this process; the launch checks the version
     // against the server and the stage downloads and plays.
+    const nlohmann::ordered_json record = AfterHomeShows(Record(), 2);
     Prompt()->OnClick(true);
     App().StepSeconds(0.2f);
     ASSERT_EQ(m_Game->RestartCount(), 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameFrameFixture.h"
+#include "engine/Log.h"
 #include "framework/ResourceUpdateChangedEventArgs.h"
 #include "framework/ResourceUpdateFailureEventArgs.h"
 #include "framework/ResourceUpdateStartEventArgs.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override {
         Service().DoDestroy();
         Service().SetGroupUpdater({});
+        Service().SetReachCheck({});
         GameFrameFixture::TearDown();
     }
 
@@ -218,6 +220,48 @@ TEST_F(UpdateResourceServiceTest, AskingAgainAfterGivingUpWaitsForItsOwnAttempt)
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(std::get<0>(second[0]), CallBackStatus::CALL_SUCCESS);
     EXPECT_EQ(first.size(), 1u);
+}
+
+// With the source out of reach nothing starts and nothing fails file by file: the queue
+// says so once, each caller hears one failure, and the queue starts when the source is back.
+TEST_F(UpdateResourceServiceTest, WaitsForTheSourceWithoutTryingAndStartsWhenItIsBack) {
+    bool reachable = false;
+    Service().SetReachCheck([&reachable] { return reachable; });
+    std::vector<Call> daily, stage, form;
+    engine::LogCapture log;
+    Service().UpdateResources("Daily", Recorder(daily), 0);
+    Service().UpdateResources("Stage", Recorder(stage), 1);
+    Service().UpdateResources("Daily", Recorder(daily, this), 1, Recorder(form, &form));
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(Service().IsWaitingForNetwork());
+    EXPECT_EQ(Service().Queue().size(), 2u);
+    const auto failures = [](const std::vector<Call>& calls) {
+        std::vector<CallBackStatus> statuses;
+        for (const Call& c : calls) statuses.push_back(std::get<0>(c));
+        return statuses;
+    };
+    using S = CallBackStatus;
+    EXPECT_EQ(failures(daily), (std::vector<S>{S::CALL_FALIED, S::CALL_FALIED}));
+    EXPECT_EQ(failures(stage), std::vector<S>{S::CALL_FALIED});
+    EXPECT_EQ(failures(form), std::vector<S>{S::CALL_FALIED});
+    int waitLines = 0;
+    for (const auto& line : log.Lines()) waitLines += line.text.find("out of reach") != std::string::npos;
+    EXPECT_EQ(waitLines, 1);
+
+    Service().CheckNetworkBack();
+    EXPECT_TRUE(started.empty()) << "still away";
+    reachable = true;
+    Service().CheckNetworkBack();
+    EXPECT_FALSE(Service().IsWaitingForNetwork());
+    EXPECT_TRUE(log.Contains("reachable again"));
+    // The raised priority still counts: the form's picture first.
+    ASSERT_EQ(started, (std::vector<std::string>{"Daily"}));
+    Complete("Daily", true);
+    Complete("Stage", true);
+    EXPECT_EQ(started, (std::vector<std::string>{"Daily", "Stage"}));
+    EXPECT_EQ(failures(form), (std::vector<S>{S::CALL_FALIED, S::CALL_SUCCESS}));
+    EXPECT_EQ(failures(stage), (std::vector<S>{S::CALL_FALIED, S::CALL_SUCCESS}));
+    EXPECT_TRUE(Service().Queue().empty());
 }
 
 TEST_F(UpdateResourceServiceTest, EmptyGroupNameAsksForNothing) {

@@ -36,7 +36,13 @@
 #include "game/home/DialogForms.h"
 #include "game/home/HomeForms.h"
 #include "game/home/LanguageForms.h"
+#include "game/platform/GPSaveGameService.h"
 #include "game/platform/PlatformBridge.h"
+#include "game/resources/CheckNetService.h"
+#include "game/resources/CommandService.h"
+#include "game/resources/NetService.h"
+#include "game/resources/OfflineDownloadService.h"
+#include "game/util/TimeStampManager.h"
 #include "game/util/QKTimeUtils.h"
 
 #ifndef PICTAVO_DEFAULT_CONTENT_DIR
@@ -154,6 +160,17 @@ void GameApplication::RestartGameframe() {
     GameService::Instance().DoDestroy();
     TimeManager::Instance().DoDestroy();
     UpdateResourceService::Instance().DoDestroy();
+    // The other services that live for the process drop what belongs to the run: queued
+    // game-server commands and their answer loop, a reachability probe, open web requests,
+    // the offline download in flight (planned again by the next start), the saved-game
+    // snapshots, the stage timing stamps and the version names of this run's check.
+    CommandService::Instance().DoDestroy();
+    CheckNetService::Instance().DoDestroy();
+    NetService::Instance().DoDestroy();
+    OfflineDownloadService::Instance().DoDestroy();
+    GPSaveGameService::Instance().DoDestroy();
+    TimeStampManager::ClearStampDic();
+    ProcedureCheckVersion::ResetStatics();
     GameEntryBase::Shutdown(framework::ShutdownType::None);
     UIUtils::CleanCache();
     GameService::HadUpdateLocalInfo = false;

@@ -33,17 +33,19 @@
 namespace game {
 
 DownloadManager& DownloadManager::Instance() {
-    static DownloadManager* const instance = [] {
-        auto* created = new DownloadManager();
-        created->InitWatchAdData();
-        return created;
-    }();
+    static DownloadManager* const instance = new DownloadManager();
+    // On first use of each record: a restart reads the record again, and it must have the
+    // list too.
+    instance->InitWatchAdData();
     return *instance;
 }
 
 void DownloadManager::InitWatchAdData() {
-    auto& data = PlayerService::Instance().Data;
-    if (!data.WatchAdData) data.WatchAdData.emplace();
+    auto& player = PlayerService::Instance();
+    if (player.Data.WatchAdData) return;
+    // Stored at once, so the record read again (a restart, the next start) has it too.
+    player.Data.WatchAdData.emplace();
+    player.Save();
 }
 
 std::string DownloadManager::StageKey(int id) {

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/App.h"
+#include "engine/Log.h"
+#include "engine/TimerManager.h"
+#include "framework/DownloadUri.h"
 #include "framework/ResourceComponent.h"
 #include "framework/ResourceUpdateChangedEventArgs.h"
 #include "framework/ResourceUpdateFailureEventArgs.h"
 #include "framework/ResourceUpdateStartEventArgs.h"
 #include "framework/ResourceUpdateSuccessEventArgs.h"
 #include "game/app/GameEntry.h"
+#include "game/app/ProcedureCheckVersion.h"
+#include "game/platform/PlatformComponentBase.h"
 #include "game/app/QKDebug.h"
 #include "game/resources/UpdateData.h"
 
@@ -28,16 +34,71 @@ void UpdateResourceService::UpdateResources(const std::string& resourceGroupName
                       resourceGroupName);
         // The caller waits on the queued request: a form opened over a prefetch must hear
         // how it ends.
+        // While the queue waits for the network the newcomer hears so, as the others did.
+        if (m_WaitingForNetwork && !queued->IsDownload) {
+            for (const ResDownloadCallBack* c : {&callBack, &callBack2}) {
+                if (*c) c->fn(CallBackStatus::CALL_FALIED, 0, 0, resourceGroupName);
+            }
+        }
         queued->Attach(std::move(callBack));
         queued->Attach(std::move(callBack2));
         queued->Priority = std::max(queued->Priority, static_cast<std::int32_t>(priority));
         return;
     }
+    const bool waiting = m_WaitingForNetwork;
     ResDownloadData* request =
         ResDownloadData::Create(resourceGroupName, priority, std::move(callBack));
     request->Attach(std::move(callBack2));
     mDownloadDatas.push_back(request);
     ResDownload(request, "");
+    // Queued behind a wait that had already begun: told here, as the waiting ones were.
+    if (waiting && m_WaitingForNetwork && !request->IsDownload)
+        request->Invoke(CallBackStatus::CALL_FALIED, 0, 0, resourceGroupName);
+}
+
+bool UpdateResourceService::SourceReachable() {
+    if (!GameEntry::HasResource()) return true;
+    const framework::ResourceComponent& resource = GameEntry::Resource();
+    // On the shipped tree for want of the server: only a launch that reaches it can fetch.
+    if (!resource.PackageMode() && ProcedureCheckVersion::StartedOffline()) return false;
+    const std::string source = resource.UpdatePrefixUri();
+    if (source.empty() || framework::DownloadUri::IsOnThisMachine(source)) return true;
+    if (!GameEntry::HasPlatform()) return true;
+    const EnumNetWorkState state = GameEntry::Platform().GetNetWorkState();
+    return state == EnumNetWorkState::Wifi || state == EnumNetWorkState::Mobile;
+}
+
+void UpdateResourceService::WaitForNetwork() {
+    if (m_WaitingForNetwork) return;
+    m_WaitingForNetwork = true;
+    engine::Log::Info("Resources: the download source is out of reach; " +
+                      std::to_string(mDownloadDatas.size()) +
+                      " queued picture update(s) wait until it is back.");
+    if (engine::App* app = engine::App::Current()) {
+        m_NetworkPoll = app->Timers().Repeat(
+            NetworkPollSeconds, [this] { CheckNetworkBack(); }, engine::TimerManager::kForever,
+            engine::TimerManager::Clock::Real);
+    }
+    // A copy: a callback may queue or cancel requests.
+    const std::vector<ResDownloadData*> waiting = mDownloadDatas;
+    for (ResDownloadData* request : waiting) {
+        if (Find(request->GroupName) == request && !request->IsDownload)
+            request->Invoke(CallBackStatus::CALL_FALIED, 0, 0, request->GroupName);
+    }
+}
+
+void UpdateResourceService::StopWaitingForNetwork() {
+    m_WaitingForNetwork = false;
+    m_NetworkPoll.Cancel();
+    m_NetworkPoll = {};
+}
+
+void UpdateResourceService::CheckNetworkBack() {
+    if (!m_WaitingForNetwork || !Reachable()) return;
+    StopWaitingForNetwork();
+    engine::Log::Info("Resources: the download source is reachable again; " +
+                      std::to_string(mDownloadDatas.size()) + " queued picture update(s) start.");
+    StartNext("");
 }
 
 void UpdateResourceService::CancelCallBack(const std::string& groupName, const void* key) {
@@ -46,6 +107,7 @@ void UpdateResourceService::CancelCallBack(const std::string& groupName, const v
 
 void UpdateResourceService::DoDestroy() {
     Unsubscribe();
+    StopWaitingForNetwork();
     mDownloadDatas.clear();
     mUpdateData.clear();
     mCurUpdateGroupName.clear();
@@ -76,6 +138,14 @@ UpdateData* UpdateResourceService::FindUpdateData(const std::string& pathName) c
 void UpdateResourceService::ResDownload(ResDownloadData* request, const std::string& lastResName) {
     if (request == nullptr || request->IsDownload) return;
     if (mDownLoadCount >= mDownLoadTatolCount) return;
+    if (m_WaitingForNetwork) {
+        CheckNetworkBack();
+        return;
+    }
+    if (!Reachable()) {
+        WaitForNetwork();
+        return;
+    }
     ++mDownLoadCount;
     if (lastResName.empty())
         QKDebug::LogD("Resources: start downloading {0}", request->GroupName);
