@@ -45,8 +45,9 @@ PixelBuffer Screenshot::CaptureFrame() {
     return ReadTarget(r, size.x, size.y);
 }
 
-bool Screenshot::SaveFrame(const std::string& pngPath) {
-    PixelBuffer p = CaptureFrame();
+bool Screenshot::SaveFrame(const std::string& pngPath) { return SaveOpaque(CaptureFrame(), pngPath); }
+
+bool Screenshot::SaveOpaque(PixelBuffer p, const std::string& pngPath) {
     if (p.Empty()) return false;
     // What the screen shows is opaque; the target's alpha is only what blending left
     // behind, and would make viewers show translucent layers washed out.

@@ -15,6 +15,8 @@ public:
     // Draws the current scene and returns the window's pixels; empty when no app runs.
     static PixelBuffer CaptureFrame();
     static bool SaveFrame(const std::string& pngPath);
+    // Writes a captured frame as an opaque PNG (what the screen showed).
+    static bool SaveOpaque(PixelBuffer frame, const std::string& pngPath);
 
     // Draws `node` and its subtree (as the frame would, group alpha and clipping included)
     // so that its world rectangle fills a width x height image with a transparent

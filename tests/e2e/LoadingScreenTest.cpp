@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,6 +140,21 @@ TEST_F(LoadingScreenTest, CreepsWithTipsUntilTheFirstScreenReportsThenHidesForGo
     UpdateResourceEventArgs::Post(this, UpdateResourceEventType::LoadResource);
     m_Game->App().StepFrames(3);
     EXPECT_FALSE(layer->GetNode().ActiveInHierarchy());
+}
+
+TEST_F(LoadingScreenTest, VersionLineNamesTheResourcesTheGameRunsOn) {
+    // The game itself sets no source: the line must still name a version, not end in "rv:".
+    LoadingLayer::SetResourceVersionSource({});
+    Boot();
+    ProcedureMain::StartGame() = [] {};
+    m_Game->App().Step();
+    LoadingLayer* layer = LoadingForm::Current();
+    ASSERT_NE(layer, nullptr);
+    const std::string prefix = "gv:" + GameEntry::GamePlatform().VerName + " rv:";
+    const std::string line = layer->VersionText->GetText();
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    EXPECT_TRUE(std::regex_match(line.substr(prefix.size()), std::regex(R"(\d+_\d+_\d+_\d+)")))
+        << line;
 }
 
 TEST_F(LoadingScreenTest, CloseLoadingHidesItAtOnce) {

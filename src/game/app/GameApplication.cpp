@@ -1,9 +1,13 @@
 #include "game/app/GameApplication.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "engine/App.h"
 #include "engine/Log.h"
+#include "engine/PixelBuffer.h"
 #include "engine/Screenshot.h"
 #include "engine/TimerManager.h"
 #include "framework/EventSystem.h"
@@ -26,6 +30,8 @@
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsService.h"
+#include "game/resources/LoadingForm.h"
+#include "game/resources/LoadingLayer.h"
 #include "game/resources/UpdateResourceService.h"
 #include "game/ui/UIUtils.h"
 #include "game/util/TimeManager.h"
@@ -200,6 +206,88 @@ void GameApplication::StartProcedures() {
     procedures.StartProcedure<ProcedureLaunch>();
 }
 
+namespace {
+
+// A form's screenshot waits until the form has finished opening: its fade, its atlases and
+// the buttons that arrive after a delay. The screen is looked at every 0.2 s; the picture is
+// written once two looks barely differ (a slowly turning glow still counts as settled), after
+// 3 s at the latest, or, when the form closes first, from the last look taken while it was
+// open.
+struct PendingShot {
+    std::string file;
+    int serialId = 0;
+    int looks = 0;
+    int coveredLooks = 0;
+    engine::PixelBuffer last;
+};
+
+constexpr double kShotLookSeconds = 0.2;
+constexpr int kShotMinLooks = 3;
+constexpr int kShotMaxLooks = 15;
+// How long (in looks) a form may wait behind the loading screen before it is taken anyway.
+constexpr int kShotMaxCoveredLooks = 100;
+// Mean difference per colour channel (of 255) below which two looks count as the same.
+constexpr double kShotSettledDifference = 0.25;
+
+double MeanChannelDifference(const engine::PixelBuffer& a, const engine::PixelBuffer& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.size() != b.rgba.size()) return 255.0;
+    std::uint64_t sum = 0;
+    std::uint64_t count = 0;
+    for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            sum += static_cast<std::uint64_t>(std::abs(int(a.rgba[i + k]) - int(b.rgba[i + k])));
+        }
+        count += 3;
+    }
+    return count == 0 ? 0.0 : static_cast<double>(sum) / static_cast<double>(count);
+}
+
+void WriteShot(engine::PixelBuffer frame, const std::string& file) {
+    if (!engine::Screenshot::SaveOpaque(std::move(frame), file)) {
+        engine::Log::Warning("Screenshot '" + file + "' could not be written.");
+    }
+}
+
+void LookAgain(const std::shared_ptr<PendingShot>& shot);
+
+bool LoadingCovers() {
+    const LoadingLayer* layer = LoadingForm::Current();
+    return layer != nullptr && layer->GetNode().ActiveInHierarchy();
+}
+
+void Look(const std::shared_ptr<PendingShot>& shot) {
+    const bool open = GameEntry::HasUI() && GameEntry::UI().HasUIForm(shot->serialId);
+    if (!open) {
+        // Closed before it settled: what it showed last, or the screen now if never seen.
+        WriteShot(shot->last.Empty() ? engine::Screenshot::CaptureFrame() : std::move(shot->last),
+                  shot->file);
+        return;
+    }
+    if (LoadingCovers() && ++shot->coveredLooks < kShotMaxCoveredLooks) {
+        // The loading screen still hides the form: its look begins once that has gone.
+        LookAgain(shot);
+        return;
+    }
+    engine::PixelBuffer now = engine::Screenshot::CaptureFrame();
+    ++shot->looks;
+    const bool settled = shot->looks >= kShotMinLooks && !shot->last.Empty() &&
+                         MeanChannelDifference(now, shot->last) < kShotSettledDifference;
+    if (settled || shot->looks >= kShotMaxLooks) {
+        WriteShot(std::move(now), shot->file);
+        return;
+    }
+    shot->last = std::move(now);
+    LookAgain(shot);
+}
+
+void LookAgain(const std::shared_ptr<PendingShot>& shot) {
+    engine::App* app = engine::App::Current();
+    if (app == nullptr) return;
+    app->Timers().Once(kShotLookSeconds, [shot] { Look(shot); }, engine::TimerManager::Clock::Real);
+}
+
+}  // namespace
+
 void GameApplication::InstallScreenshots() {
     std::error_code ec;
     std::filesystem::create_directories(m_Options.screenshotDir, ec);
@@ -211,19 +299,13 @@ void GameApplication::InstallScreenshots() {
             if (args.Form == nullptr) return;
             char index[16];
             std::snprintf(index, sizeof index, "%02d", ++m_ShotIndex);
-            const auto file =
-                m_Options.screenshotDir /
-                (std::string(index) + "_" + FormName(args.Form->UIFormAssetName()) + ".png");
-            // Half a second lets the form's fade and its atlases arrive.
-            m_App->Timers().Once(
-                0.5,
-                [file] {
-                    if (!engine::Screenshot::SaveFrame(file.string())) {
-                        engine::Log::Warning("Screenshot '" + file.string() +
-                                             "' could not be written.");
-                    }
-                },
-                engine::TimerManager::Clock::Real);
+            auto shot = std::make_shared<PendingShot>();
+            shot->file = (m_Options.screenshotDir /
+                          (std::string(index) + "_" +
+                           FormName(args.Form->UIFormAssetName()) + ".png"))
+                             .string();
+            shot->serialId = args.SerialId;
+            LookAgain(shot);
         });
 }
 
@@ -238,9 +320,11 @@ int GameApplication::Run() {
     const int limit = m_Options.frames > 0 ? m_Options.frames : m_Autoplay ? 36000 : 600;
     for (int frame = 0; frame < limit && !m_App->QuitRequested(); ++frame) {
         m_App->Step(1.0f / 60.0f);
-        // A few more frames let the last screen open and its screenshot be written.
+        // A few more frames let the last screen open and its screenshot settle and be written.
         if (m_Autoplay && m_Autoplay->Finished()) {
-            m_App->StepSeconds(1.0f);
+            m_App->StepSeconds(m_Options.screenshotDir.empty()
+                                   ? 1.0f
+                                   : static_cast<float>(kShotLookSeconds * (kShotMaxLooks + 2)));
             return m_Autoplay->ExitCode();
         }
     }

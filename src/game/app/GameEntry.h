@@ -22,6 +22,7 @@ public:
     static PlatformComponent& GamePlatform();
     static BuiltinDataComponent& BuiltinData();
     static BuiltinDataComponentGame& BuiltinDataGame();
+    static bool HasBuiltinData() { return s_BuiltinData != nullptr; }
     static AnalyticsBase* Analytics() { return s_Analytics; }
     static engine::RectTransform* UIRootRectTransform() { return s_UIRootRectTransform; }
     static engine::Node* ScreenshotRoot() { return s_ScreenshotRoot; }

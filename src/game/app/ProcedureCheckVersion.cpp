@@ -93,6 +93,15 @@ std::string ProcedureCheckVersion::GetResourceVersionName(const std::string& las
            std::to_string(internalResourceVersion);
 }
 
+std::string ProcedureCheckVersion::CurrentResourceVersion() {
+    if (!mCurResVersion.empty()) return mCurResVersion;
+    if (!GameEntry::HasBuiltinData()) return {};
+    const auto& builtin = GameEntry::BuiltinData().GetVersionInfo();
+    return builtin ? GetResourceVersionName(builtin->LatestGameVersion,
+                                            builtin->InternalResourceVersion)
+                   : std::string();
+}
+
 std::string ProcedureCheckVersion::GetPlatformPath() {
     // The desktop build reads the Android tree of the content server.
     return "Android";

@@ -67,6 +67,9 @@ public:
 
     static inline std::string mCurMainVersion;
     static inline std::string mCurResVersion;
+    // The resource version the game runs on, as the version lines show it (1_2_3_45): the
+    // server's once the check has read it, else the built-in record's; empty without either.
+    static std::string CurrentResourceVersion();
 
     // What the procedure is doing (tests and diagnostics).
     const std::optional<VersionInfo>& CurrentVersionInfo() const { return m_VersionInfo; }

@@ -137,26 +137,14 @@ void IntIncentiveForm::OnValue(float value) {
 void IntIncentiveForm::Animate() {
     m_IsPlayingAni = true;
     const float target = static_cast<float>(progress) / maxValue;
-    After(StartDelay, [this, target] {
-        engine::App* app = engine::App::Current();
-        if (app == nullptr) return;
-        engine::NodeTweens::Value(app->Tweens(), GetNode(), m_Value, target + 0.05f, FillTime,
-                                  [this](float v) { OnValue(v); })
-            .SetEase(engine::Ease::InQuad);
-        After(FillTime, [this, target] {
-            engine::App* a = engine::App::Current();
-            if (a == nullptr) return;
-            engine::NodeTweens::Value(a->Tweens(), GetNode(), m_Value, target, SettleTime,
-                                      [this](float v) { OnValue(v); })
-                .SetEase(engine::Ease::OutQuad)
-                .OnComplete([this] {
-                    m_Number = progress;
-                    ResultForms::SetText(NumText,
-                                         std::to_string(progress) + "/" + std::to_string(maxValue));
-                    m_IsPlayingAni = false;
-                });
-        });
-    });
+    FillThenSettle(m_Value, target, StartDelay, FillTime, SettleTime,
+                   [this](float v) { OnValue(v); },
+                   [this] {
+                       m_Number = progress;
+                       ResultForms::SetText(NumText, std::to_string(progress) + "/" +
+                                                         std::to_string(maxValue));
+                       m_IsPlayingAni = false;
+                   });
 }
 
 }  // namespace game

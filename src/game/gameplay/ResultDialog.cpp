@@ -1,5 +1,7 @@
 #include "game/gameplay/ResultDialog.h"
 
+#include <memory>
+
 #include "engine/App.h"
 #include "engine/CanvasGroup.h"
 #include "engine/FormBinding.h"
@@ -55,6 +57,32 @@ void ResultDialog::FadeOut(std::function<void()> then) {
     CommonFormFade::Play(*m_Panel, m_Bg, false, [this, alive, then = std::move(then)] {
         if (!alive || !m_Open) return;
         if (then) then();
+    });
+}
+
+void ResultDialog::FillThenSettle(float from, float target, float delay, float fillTime,
+                                  float settleTime, std::function<void(float)> onValue,
+                                  std::function<void()> onSettled) {
+    // The settle starts where the fill stopped, whatever value its last step gave.
+    auto last = std::make_shared<float>(from);
+    auto step = [last, onValue = std::move(onValue)](float v) {
+        *last = v;
+        onValue(v);
+    };
+    After(delay, [this, from, target, fillTime, settleTime, last, step,
+                  onSettled = std::move(onSettled)]() mutable {
+        engine::App* app = engine::App::Current();
+        if (app == nullptr) return;
+        engine::NodeTweens::Value(app->Tweens(), GetNode(), from, target + 0.05f, fillTime, step)
+            .SetEase(engine::Ease::InQuad);
+        After(fillTime, [this, target, settleTime, last, step,
+                         onSettled = std::move(onSettled)]() mutable {
+            engine::App* a = engine::App::Current();
+            if (a == nullptr) return;
+            engine::NodeTweens::Value(a->Tweens(), GetNode(), *last, target, settleTime, step)
+                .SetEase(engine::Ease::OutQuad)
+                .OnComplete(std::move(onSettled));
+        });
     });
 }
 

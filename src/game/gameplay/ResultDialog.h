@@ -40,6 +40,11 @@ protected:
     void FadeOut(std::function<void()> then);
     // Runs `fn` after `seconds` on the game clock unless the dialog has closed by then.
     void After(float seconds, std::function<void()> fn);
+    // Fills a progress value: after `delay`, from `from` to a little past `target` in
+    // `fillTime` (easing in), then back onto `target` in `settleTime` (easing out). `onValue`
+    // gets every value, `onSettled` runs at the end; both are bound to the dialog like After.
+    void FillThenSettle(float from, float target, float delay, float fillTime, float settleTime,
+                        std::function<void(float)> onValue, std::function<void()> onSettled);
     // Closes the dialog once; a later close request is ignored.
     void CloseOnce();
     // From the fourth game a result may show an interstitial at `placement`: false when none

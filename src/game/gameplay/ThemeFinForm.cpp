@@ -126,24 +126,12 @@ void ThemeFinForm::AnimateCrowns() {
     if (Fill != nullptr) Fill->SetFillAmount(0);
     SetProgressText(0);
     const float target = std::min(static_cast<float>(data.CrNum) / 3.0f, 1.0f);
-    After(StartDelay, [this, target] {
-        engine::App* app = engine::App::Current();
-        if (app == nullptr) return;
-        engine::NodeTweens::Value(app->Tweens(), GetNode(), 0.0f, target + 0.05f, FillTime,
-                                  [this](float v) { OnValue(v); })
-            .SetEase(engine::Ease::InQuad);
-        After(FillTime, [this, target] {
-            engine::App* a = engine::App::Current();
-            if (a == nullptr) return;
-            engine::NodeTweens::Value(a->Tweens(), GetNode(), m_Value, target, SettleTime,
-                                      [this](float v) { OnValue(v); })
-                .SetEase(engine::Ease::OutQuad)
-                .OnComplete([this] {
-                    SetProgressText(data.CrNum);
-                    if (data.CrNum >= 3) ResultForms::Vibrate(10);
-                });
-        });
-    });
+    FillThenSettle(0.0f, target, StartDelay, FillTime, SettleTime,
+                   [this](float v) { OnValue(v); },
+                   [this] {
+                       SetProgressText(data.CrNum);
+                       if (data.CrNum >= 3) ResultForms::Vibrate(10);
+                   });
 }
 
 void ThemeFinForm::OnValue(float value) {

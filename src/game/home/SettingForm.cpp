@@ -1,5 +1,7 @@
 #include "game/home/SettingForm.h"
 
+#include "game/app/ProcedureCheckVersion.h"
+
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -31,13 +33,6 @@ void ShowSwitch(engine::Image* image, bool on) {
 }
 
 // The version of the resources in use: the loaded version list's, else the built-in one.
-std::string ResourceVersion() {
-    if (!GameEntry::HasCore()) return {};
-    if (const auto& list = GameEntry::Resource().GetVersionList())
-        return std::to_string(list->InternalResourceVersion());
-    const auto& builtin = GameEntry::BuiltinData().GetVersionInfo();
-    return builtin ? std::to_string(builtin->InternalResourceVersion) : std::string("0");
-}
 
 }  // namespace
 
@@ -92,7 +87,7 @@ void SettingForm::OnClose(bool isShutdown, const std::any& userData) {
 std::string SettingForm::VersionLine() {
     const std::string verName =
         GameEntry::HasPlatform() ? GameEntry::GamePlatform().GetVersionName() : std::string();
-    return "gv:" + verName + " rv:" + ResourceVersion();
+    return "gv:" + verName + " rv:" + ProcedureCheckVersion::CurrentResourceVersion();
 }
 
 void SettingForm::ShowIcons() {

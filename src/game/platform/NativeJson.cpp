@@ -20,65 +20,63 @@ std::optional<nlohmann::json> NativeJson::ParseObject(std::string_view text,
     return parsed;
 }
 
+bool NativeJson::ReadMember(const nlohmann::json& object, const char* name,
+                            const std::function<bool(const nlohmann::json&)>& accept) {
+    const auto it = object.find(name);
+    if (it == object.end() || it->is_null()) return true;
+    if (accept(*it)) return true;
+    Mismatch(name, *it);
+    return false;
+}
+
 void NativeJson::Mismatch(const char* name, const nlohmann::json& value) {
     engine::Log::Warning(std::string("Native record member '") + name + "' has the wrong type (" +
                          value.type_name() + "); the default is kept");
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::string& field) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return true;
-    if (it->is_string()) {
-        field = it->get<std::string>();
-        return true;
-    }
-    // Some ad networks report numbers (an eCPM, a unit id) where the record holds text.
-    if (it->is_number() || it->is_boolean()) {
-        field = it->dump();
-        return true;
-    }
-    Mismatch(name, *it);
-    return false;
+    return ReadMember(object, name, [&field](const nlohmann::json& value) {
+        if (value.is_string()) {
+            field = value.get<std::string>();
+            return true;
+        }
+        // Some ad networks report numbers (an eCPM, a unit id) where the record holds text.
+        if (value.is_number() || value.is_boolean()) {
+            field = value.dump();
+            return true;
+        }
+        return false;
+    });
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int32_t& field) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return true;
-    std::string ignored;
-    if (it->is_number_integer() && engine::JsonRead::Number(*it, field, ignored)) return true;
-    Mismatch(name, *it);
-    return false;
+    return ReadMember(object, name, [&field](const nlohmann::json& value) {
+        std::string ignored;
+        return value.is_number_integer() && engine::JsonRead::Number(value, field, ignored);
+    });
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, std::int64_t& field) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return true;
-    std::string ignored;
-    if (it->is_number_integer() && engine::JsonRead::Number(*it, field, ignored)) return true;
-    Mismatch(name, *it);
-    return false;
+    return ReadMember(object, name, [&field](const nlohmann::json& value) {
+        std::string ignored;
+        return value.is_number_integer() && engine::JsonRead::Number(value, field, ignored);
+    });
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, bool& field) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return true;
-    if (it->is_boolean()) {
-        field = it->get<bool>();
+    return ReadMember(object, name, [&field](const nlohmann::json& value) {
+        if (!value.is_boolean()) return false;
+        field = value.get<bool>();
         return true;
-    }
-    Mismatch(name, *it);
-    return false;
+    });
 }
 
 bool NativeJson::Read(const nlohmann::json& object, const char* name, double& field) {
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return true;
-    if (it->is_number()) {
-        field = it->get<double>();
+    return ReadMember(object, name, [&field](const nlohmann::json& value) {
+        if (!value.is_number()) return false;
+        field = value.get<double>();
         return true;
-    }
-    Mismatch(name, *it);
-    return false;
+    });
 }
 
 bool NativeJson::Has(const nlohmann::json& object, std::initializer_list<const char*> names) {

@@ -5,6 +5,7 @@
 // keeps the default, and text that is not a JSON object is logged and rejected.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ public:
     static std::string Dump(const nlohmann::ordered_json& record);
 
 private:
+    // An absent or null member keeps the default; a present one is handed to `accept`, which
+    // stores it and returns true, or returns false when its type does not fit.
+    static bool ReadMember(const nlohmann::json& object, const char* name,
+                           const std::function<bool(const nlohmann::json&)>& accept);
     static void Mismatch(const char* name, const nlohmann::json& value);
 };
 

@@ -1,5 +1,7 @@
 #include "game/player/StatisticsService.h"
 
+#include "game/app/ProcedureCheckVersion.h"
+
 #include <cstdint>
 
 #include "engine/Log.h"
@@ -35,6 +37,15 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
         text.replace(at, from.size(), to);
     }
     return text;
+}
+
+// The statistics table's row for an event number, or null when the table is not loaded or
+// has no such row.
+const QKStatisticsInfo* FindEventRow(int id) {
+    if (!GameEntry::HasCore()) return nullptr;
+    auto* tables = GameEntry::Core().GetComponent<framework::DataTableComponent>();
+    const auto* table = tables ? tables->GetDataTable<QKStatisticsInfo>() : nullptr;
+    return table ? table->GetDataRow(id) : nullptr;
 }
 
 }  // namespace
@@ -116,7 +127,8 @@ void StatisticsService::SetParam(const std::string& key, const std::string& valu
 }
 
 void StatisticsService::SetVersionParam() {
-    SetParam("ResVersion", s_ResVersion ? s_ResVersion() : std::string());
+    SetParam("ResVersion", s_ResVersion ? s_ResVersion()
+                                        : ProcedureCheckVersion::CurrentResourceVersion());
     const auto* platform = GameEntry::HasPlatform()
                                ? dynamic_cast<PlatformComponent*>(&GameEntry::Platform())
                                : nullptr;
@@ -124,13 +136,7 @@ void StatisticsService::SetVersionParam() {
 }
 
 void StatisticsService::OnEvent(int id) {
-    const framework::DataTable<QKStatisticsInfo>* table = nullptr;
-    if (GameEntry::HasCore()) {
-        if (auto* tables = GameEntry::Core().GetComponent<framework::DataTableComponent>()) {
-            table = tables->GetDataTable<QKStatisticsInfo>();
-        }
-    }
-    const QKStatisticsInfo* row = table ? table->GetDataRow(id) : nullptr;
+    const QKStatisticsInfo* row = FindEventRow(id);
     if (row == nullptr) {
         QKDebug::LogWarning("无效事件id:" + std::to_string(id));
         ParamDict.clear();
@@ -140,13 +146,7 @@ void StatisticsService::OnEvent(int id) {
 }
 
 void StatisticsService::OnGameEvent(int id, int stageId) {
-    const framework::DataTable<QKStatisticsInfo>* table = nullptr;
-    if (GameEntry::HasCore()) {
-        if (auto* tables = GameEntry::Core().GetComponent<framework::DataTableComponent>()) {
-            table = tables->GetDataTable<QKStatisticsInfo>();
-        }
-    }
-    const QKStatisticsInfo* row = table ? table->GetDataRow(id) : nullptr;
+    const QKStatisticsInfo* row = FindEventRow(id);
     if (row == nullptr) {
         QKDebug::LogWarning("无效事件id:" + std::to_string(id));
         ParamDict.clear();

@@ -52,7 +52,8 @@ public:
     void OnPause(bool pause);
     void OnQuit();
 
-    // Where "ResVersion" comes from (the version check holds the resource version).
+    // Replaces where "ResVersion" comes from (tests); without one it is the resource version
+    // the version check holds.
     static void SetResourceVersionSource(std::function<std::string()> source) {
         s_ResVersion = std::move(source);
     }

@@ -1,5 +1,7 @@
 #include "game/resources/LoadingLayer.h"
 
+#include "game/app/ProcedureCheckVersion.h"
+
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -228,7 +230,7 @@ void LoadingLayer::UpdateVersion() {
         return;
     }
     VersionText->SetText("gv:" + verName +
-                         " rv:" + (s_ResVersion ? s_ResVersion() : std::string()));
+                         " rv:" + (s_ResVersion ? s_ResVersion() : ProcedureCheckVersion::CurrentResourceVersion()));
 }
 
 void LoadingLayer::RefreshTips() {

@@ -47,8 +47,8 @@ public:
     // (the "N2" / "N0" forms).
     static std::string FormatNumber(double value, int decimals, const NumberFormat& format);
 
-    // Where the version line takes the resource version from (the version check); empty
-    // while no version has been set.
+    // Replaces where the version line takes the resource version from (tests); without one
+    // it is the version the game runs on, as the version check holds it.
     static void SetResourceVersionSource(std::function<std::string()> source);
 
     engine::Text* TipText = nullptr;
