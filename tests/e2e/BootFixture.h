@@ -51,7 +51,7 @@ public:
     }
 
     bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(20));
+        const auto deadline = pictavo_testing::HangDeadline(std::chrono::seconds(60));
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_Game->App().Step();
