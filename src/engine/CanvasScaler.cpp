@@ -17,6 +17,11 @@ void CanvasScaler::SetAspectLimits(float tallest, float widest) {
     Recompute();
 }
 
+void CanvasScaler::SetLandscapeCanvas(bool on) {
+    m_LandscapeCanvas = on;
+    Recompute();
+}
+
 void CanvasScaler::SetScreenSize(int width, int height) {
     m_Screen =
         Vec2{static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height))};
@@ -29,7 +34,7 @@ void CanvasScaler::Recompute() {
     Vec2 canvas = m_Screen / m_Scale;
     // Expand only as far as the aspect limits; beyond them the view is letterboxed.
     const float tallest = std::min(m_Tallest, m_Reference.x / m_Reference.y);
-    const float widest = std::max(m_Widest, m_Reference.x / m_Reference.y);
+    const float widest = IsLandscape() ? kWidestLandscapeAspect : std::max(m_Widest, m_Reference.x / m_Reference.y);
     const float aspect = canvas.x / canvas.y;
     if (aspect > widest) canvas.x = canvas.y * widest;
     if (aspect < tallest) canvas.y = canvas.x / tallest;

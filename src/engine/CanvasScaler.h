@@ -3,8 +3,9 @@
 // that keeps the whole design area visible (the smaller of width and height ratios); the
 // canvas then expands along the other axis so full-screen backgrounds reach the window's
 // edges, up to a widest aspect (3:4, a tablet) and a tallest (9:21, a tall phone). Past those
-// the view is letterboxed: a wide desktop window shows the game as a centred portrait
-// column with bars beside it, the way a phone game looks right on a monitor.
+// a portrait window is letterboxed. A window wider than tall is a landscape screen: the
+// canvas keeps the design height and widens to the window's shape (up to 32:9), so forms
+// laid out for landscape use the whole window and backgrounds reach its sides.
 // Screen points are pixels with the origin at the window's lower-left corner (y up);
 // canvas points are design units with the origin at the view's lower-left corner.
 
@@ -17,6 +18,8 @@ public:
     static constexpr Vec2 kDesignSize{1080.0f, 1920.0f};
     static constexpr float kWidestAspect = 3.0f / 4.0f;
     static constexpr float kTallestAspect = 9.0f / 21.0f;
+    // The widest landscape canvas; wider windows get bars at the sides.
+    static constexpr float kWidestLandscapeAspect = 32.0f / 9.0f;
 
     CanvasScaler() { SetScreenSize(540, 960); }
 
@@ -24,6 +27,11 @@ public:
     Vec2 ReferenceSize() const { return m_Reference; }
     // Width / height limits of the canvas before letterboxing sets in.
     void SetAspectLimits(float tallest, float widest);
+    // Off: a landscape window is letterboxed at the portrait limits like any other shape.
+    void SetLandscapeCanvas(bool on);
+    bool LandscapeCanvas() const { return m_LandscapeCanvas; }
+    // True when the window is wider than tall and the canvas is laid out for it.
+    bool IsLandscape() const { return m_LandscapeCanvas && m_Screen.x > m_Screen.y; }
     void SetScreenSize(int width, int height);
 
     Vec2 ScreenSize() const { return m_Screen; }
@@ -46,6 +54,7 @@ private:
     Vec2 m_Reference = kDesignSize;
     float m_Tallest = kTallestAspect;
     float m_Widest = kWidestAspect;
+    bool m_LandscapeCanvas = true;
     Vec2 m_Screen;
     Vec2 m_Canvas;
     float m_Scale = 1.0f;

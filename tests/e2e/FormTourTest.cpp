@@ -3,6 +3,7 @@
 #include "BoardTestBase.h"
 
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -80,8 +81,8 @@ protected:
         ASSERT_EQ(GameEntry::Localization().GetLanguage(), language);
     }
 
-    static fs::path ShotPath(framework::Language language, const std::string& name) {
-        return fs::path(PICTAVO_TEST_OUTPUT_DIR) / "forms" / framework::ToString(language) /
+    fs::path ShotPath(framework::Language language, const std::string& name) const {
+        return fs::path(PICTAVO_TEST_OUTPUT_DIR) / m_Folder / framework::ToString(language) /
                (name + ".png");
     }
 
@@ -113,7 +114,23 @@ protected:
     void Shoot(framework::Language language, const std::string& name) {
         const fs::path file = ShotPath(language, name);
         fs::create_directories(file.parent_path());
-        EXPECT_TRUE(engine::Screenshot::SaveFrame(file.string()));
+        const engine::PixelBuffer frame = engine::Screenshot::CaptureFrame();
+        EXPECT_TRUE(frame.SavePng(file.string()));
+        if (m_CheckEdges) ExpectNoBars(frame, name);
+    }
+    // Neither side of the window shows the clear colour from top to bottom.
+    static void ExpectNoBars(const engine::PixelBuffer& frame, const std::string& name) {
+        const engine::Color clear = engine::App::Current()->Config().clearColor;
+        for (const int x : {0, frame.width - 1}) {
+            int bare = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                const engine::Color c = frame.At(x, y);
+                if (std::abs(c.r - clear.r) + std::abs(c.g - clear.g) + std::abs(c.b - clear.b) < 0.01f) {
+                    ++bare;
+                }
+            }
+            EXPECT_LT(bare, frame.height / 2) << name << ": a bar of the clear colour at x " << x;
+        }
     }
 
     void GoHome() {
@@ -144,7 +161,11 @@ protected:
         App().StepSeconds(0.5f);
     }
 
+    void Tour(framework::Language language);
+
     GameServiceLinks m_Saved;
+    const char* m_Folder = "forms";
+    bool m_CheckEdges = false;
 };
 
 std::string Localized(const std::string& key) {
@@ -215,9 +236,7 @@ std::vector<TourStop> HomeStops(std::shared_ptr<engine::Sprite> picture) {
     };
 }
 
-// One language per run, so the four walk side by side.
-TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
-    const framework::Language language = GetParam();
+void FormTourTest::Tour(framework::Language language) {
     Start(2);
     App().StepSeconds(1.0f);
     SwitchTo(language);
@@ -262,6 +281,20 @@ TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) {
     ExpectNoMissingText(*dialog, "ConfirmForm");
     Shoot(language, "ConfirmForm");
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// One language per run, so the four walk side by side.
+TEST_P(FormTourTest, EveryFormOpensWithAllItsTexts) { Tour(GetParam()); }
+
+// The same tour in a wide desktop window: every screen and dialog reaches both sides.
+class FormTourLandscapeTest : public FormTourTest {};
+
+TEST_F(FormTourLandscapeTest, EveryFormFillsAWideWindow) {
+    m_Folder = "forms_landscape";
+    m_CheckEdges = true;
+    App().SetWindowSize(1920, 1080);
+    App().StepFrames(2);
+    Tour(framework::Language::English);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FormTourTest,

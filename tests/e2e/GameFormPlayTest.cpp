@@ -415,17 +415,18 @@ TEST_F(GameFormPlayTest, TheFirstStageTeachesWithTheGuideAndAFreeHint) {
     EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
 }
 
-TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndWideWindows) {
+TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndNearSquareWindows) {
     GameForm& form = Start(9);
     struct Size {
         int w, h;
         const char* name;
     };
     for (const Size size :
-         {Size{720, 1600, "play_screen_tall"}, Size{1280, 800, "play_screen_wide"}}) {
+         {Size{720, 1600, "play_screen_tall"}, Size{900, 1000, "play_screen_near_square"}}) {
         App().SetWindowSize(size.w, size.h);
         App().StepFrames(3);
         Shot(size.name);
+        EXPECT_FALSE(form.IsLandscapeLayout()) << size.name;
         const engine::Rect screen = form.GetNode().Transform().WorldRect();
         const engine::Rect top = form.GetNode().Find("Top")->Transform().WorldRect();
         const engine::Rect bottom = form.GetNode().Find("Bottom")->Transform().WorldRect();
@@ -442,6 +443,110 @@ TEST_F(GameFormPlayTest, ThePlayScreenFitsTallAndWideWindows) {
     // Taps still land where the differences are drawn.
     TapDifference(2, 0);
     EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+}
+
+// In a window wider than tall the pictures sit side by side, as large as the room between
+// the bars allows, clear of the top bar and of the buttons below.
+TEST_F(GameFormPlayTest, LandscapeWindowsShowThePicturesSideBySide) {
+    GameForm& form = Start(9);
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1920, 1080}, Size{1280, 720}, Size{2560, 1080}, Size{1000, 900},
+                            Size{800, 600}}) {
+        const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+        App().SetWindowSize(size.w, size.h);
+        App().StepFrames(3);
+        Shot("play_screen_landscape_" + name);
+        EXPECT_TRUE(form.IsLandscapeLayout()) << name;
+        const engine::Rect screen = form.GetNode().Transform().WorldRect();
+        EXPECT_NEAR(screen.w, App().CanvasSize().x, 0.5f) << name << ": the board uses the window";
+        const engine::Rect top = form.GetNode().Find("Top")->Transform().WorldRect();
+        const engine::Rect view1 = form.Pic(1)->Parent()->Transform().WorldRect();
+        const engine::Rect view2 = form.Pic(2)->Parent()->Transform().WorldRect();
+        EXPECT_NEAR(view1.w, view2.w, 0.01f) << name;
+        EXPECT_NEAR(view1.y, view2.y, 0.01f) << name << ": level with each other";
+        EXPECT_LT(view1.XMax(), view2.x) << name;
+        EXPECT_GE(view1.w, 0.4f * screen.w) << name;
+        EXPECT_GE(view1.x, screen.x) << name;
+        EXPECT_LE(view2.XMax(), screen.XMax()) << name;
+        EXPECT_LE(view1.YMax(), top.YMin() + 0.5f) << name;
+        for (engine::Node* button : {&form.HintButton()->GetNode(),
+                                     form.GetNode().Find("Bottom/LikeOrDislikeBtns"),
+                                     form.GetNode().Find("Top/Stats")}) {
+            const engine::Rect r = button->Transform().WorldRect();
+            EXPECT_TRUE(r.YMax() <= view1.y + 0.5f || r.y >= view1.YMax() - 0.5f)
+                << name << ": " << button->Name() << " overlaps the pictures";
+            EXPECT_GE(r.x, screen.x - 0.5f) << name << ": " << button->Name();
+            EXPECT_LE(r.XMax(), screen.XMax() + 0.5f) << name << ": " << button->Name();
+        }
+    }
+    // Taps on either picture land where the differences are drawn.
+    TapDifference(2, 0);
+    TapDifference(1, 1);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 2);
+    EXPECT_TRUE(form.Ring(1, 1)->ActiveInHierarchy());
+    EXPECT_TRUE(form.Ring(2, 0)->ActiveInHierarchy());
+}
+
+// Turning the window in the middle of a stage keeps what the player has done: the zoom and
+// pan, the rings found, the hearts left; zoom and pan stay locked between the pictures.
+TEST_F(GameFormPlayTest, TurningTheWindowMidStageKeepsTheBoard) {
+    GameForm& form = Start(3);
+    TapDifference(1, 0);
+    App().Tap(EmptyPoint(1));
+    App().StepSeconds(1.0f);
+    ASSERT_EQ(GameService::Instance().CurHeartNum, 2);
+    App().Input().InjectWheel(App().CanvasToScreen(Center(*form.Pic(2))), 1.0f);
+    App().StepFrames(30);
+    const float zoom = form.Magnification();
+    ASSERT_GT(zoom, 1.0f);
+    const engine::Vec2 offset = form.PicOffset();
+
+    const auto expectKept = [&](const char* when) {
+        EXPECT_FLOAT_EQ(form.Magnification(), zoom) << when;
+        EXPECT_EQ(form.PicOffset(), offset) << when;
+        for (int picture : {1, 2}) {
+            EXPECT_FLOAT_EQ(form.Pic(picture)->Transform().LocalScale().x, zoom) << when;
+            EXPECT_EQ(form.Pic(picture)->Transform().AnchoredPosition(), offset) << when;
+            EXPECT_TRUE(form.Ring(picture, 0)->ActiveInHierarchy()) << when;
+        }
+        EXPECT_EQ(GameService::Instance().CurSpotNum, 1) << when;
+        EXPECT_EQ(GameService::Instance().CurHeartNum, 2) << when;
+    };
+    App().SetWindowSize(1920, 1080);
+    App().StepFrames(3);
+    Shot("play_screen_turned_landscape");
+    EXPECT_TRUE(form.IsLandscapeLayout());
+    expectKept("landscape");
+    const engine::Rect view1 = form.Pic(1)->Parent()->Transform().WorldRect();
+    const engine::Rect view2 = form.Pic(2)->Parent()->Transform().WorldRect();
+    EXPECT_LT(view1.XMax(), view2.x);
+    EXPECT_GE(view1.w, 0.4f * App().CanvasSize().x);
+
+    // A pinch on the right-hand picture zooms both.
+    App().Input().InjectWheel(App().CanvasToScreen(view2.Center()), -0.5f);
+    App().StepFrames(30);
+    EXPECT_LT(form.Magnification(), zoom);
+    EXPECT_FLOAT_EQ(form.Pic(1)->Transform().LocalScale().x, form.Magnification());
+    EXPECT_FLOAT_EQ(form.Pic(2)->Transform().LocalScale().x, form.Magnification());
+    App().Input().InjectWheel(App().CanvasToScreen(view1.Center()), 0.5f);
+    App().StepFrames(30);
+    const float zoomed = form.Magnification();
+    const engine::Vec2 panned = form.PicOffset();
+
+    App().SetWindowSize(540, 960);
+    App().StepFrames(3);
+    EXPECT_FALSE(form.IsLandscapeLayout());
+    const engine::Rect back1 = form.Pic(1)->Parent()->Transform().WorldRect();
+    const engine::Rect back2 = form.Pic(2)->Parent()->Transform().WorldRect();
+    EXPECT_LE(back2.YMax(), back1.y) << "stacked again";
+    EXPECT_LE(back1.w, 1080.5f);
+    EXPECT_FLOAT_EQ(form.Magnification(), zoomed);
+    EXPECT_EQ(form.PicOffset(), panned);
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 2);
+    EXPECT_TRUE(form.Ring(2, 0)->ActiveInHierarchy());
 }
 
 TEST_F(GameFormPlayTest, TheMouseWheelZoomsBothPicturesOnADesktop) {

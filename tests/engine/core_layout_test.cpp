@@ -239,7 +239,10 @@ TEST(CoreLayout, DesignCanvasFitsEveryWindow) {
         {1080, 1920, 1.0f, {1080, 1920}, {0, 0, 1080, 1920}},      // a full-HD phone
         {1080, 2400, 1.0f, {1080, 2400}, {0, 0, 1080, 2400}},      // a tall phone: taller canvas
         {1536, 2048, 1.0667f, {1440, 1920}, {0, 0, 1536, 2048}},   // a 3:4 tablet: wider canvas
-        {1920, 1080, 0.5625f, {1440, 1920}, {555, 0, 810, 1080}},  // a wide desktop: pillarbox
+        {1920, 1080, 0.5625f, {3413.33f, 1920}, {0, 0, 1920, 1080}},  // landscape: design height
+        {1000, 900, 0.46875f, {2133.33f, 1920}, {0, 0, 1000, 900}},     // barely landscape
+        {4000, 900, 0.46875f, {6826.67f, 1920}, {400, 0, 3200, 900}},   // wider than 32:9: bars
+        {900, 1000, 0.5208f, {1440, 1920}, {75, 0, 750, 1000}},        // near-square portrait
         {400, 1200, 0.37037f, {1080, 2520}, {0, 133.33f, 400, 933.33f}},  // taller than 9:21
     };
     for (const ScaleCase& c : cases) {
@@ -275,7 +278,7 @@ TEST_F(CoreLayoutApp, RootCanvasCoversTheViewAndScreenPointsMapIntoRectangles) {
 
     // A wide window: the canvas keeps its design height and the conversion follows.
     app->SetWindowSize(1920, 1080);
-    ExpectRect(canvasNode->Transform().WorldRect(), {0, 0, 1440, 1920}, "wider canvas");
+    ExpectRect(canvasNode->Transform().WorldRect(), {0, 0, 3413.33f, 1920}, "wider canvas");
     const Vec2 centreScreen = app->CanvasToScreen(box->Transform().Position());
     ASSERT_TRUE(box->Transform().ScreenPointToLocalPointInRectangle(centreScreen, local));
     ExpectVec(local, {0, 0}, "centre after resize");

@@ -139,21 +139,22 @@ TEST_F(CoreRender, CanvasSortingOrderDrawsOnTopRegardlessOfTreeOrder) {
     ExpectColor(PixelAt(frame, {540 + 150, 960}), Color(0, 0, 1), "the base layer");
 }
 
-TEST_F(CoreRender, WideWindowIsPillarboxed) {
-    app->SetWindowSize(960, 540);
+TEST_F(CoreRender, WindowWiderThanTheWidestCanvasIsPillarboxed) {
+    app->SetWindowSize(2240, 540);
     app->SetClearColor(Color(0, 0, 0));
     Node* bg = canvasNode->CreateChild("bg");
     bg->Transform().Stretch();
     bg->AddComponent<ColorQuad>(Color(1, 1, 1));
     // Content far outside the canvas must not spill into the bars.
-    AddBox(canvasNode, "outside", {1500, 0}, {400, 400}, Color(1, 0, 0));
+    AddBox(canvasNode, "outside", {3600, 0}, {400, 400}, Color(1, 0, 0));
     app->Step();
     const PixelBuffer frame = engine::Screenshot::CaptureFrame();
-    ASSERT_EQ(frame.width, 960);
-    // Canvas 1440 x 1920 at scale 0.28125: a 405-pixel column in the middle.
-    ExpectColor(frame.At(480, 270), Color(1, 1, 1), "inside the column");
+    ASSERT_EQ(frame.width, 2240);
+    // A 32:9 canvas at scale 0.28125: 1920 pixels in the middle, bars of 160 at the sides.
+    ExpectColor(frame.At(1120, 270), Color(1, 1, 1), "inside the view");
+    ExpectColor(frame.At(170, 270), Color(1, 1, 1), "the view's left edge");
     ExpectColor(frame.At(100, 270), Color(0, 0, 0), "left bar");
-    ExpectColor(frame.At(900, 270), Color(0, 0, 0), "right bar");
+    ExpectColor(frame.At(2150, 270), Color(0, 0, 0), "right bar");
     frame.SavePng(OutputPath("core_render_pillarbox.png"));
 }
 

@@ -38,6 +38,7 @@
 #include "game/gameplay/WrongBtn.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
+#include "game/ui/FormOrientation.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
 #include "game/ui/UIUtils.h"
@@ -117,6 +118,14 @@ void GameForm::Register() {
 void GameForm::OnInit(const std::any& userData) {
     UGuiForm::OnInit(userData);
     Bind();
+    // Side by side in a window wider than tall; the view (zoom, pan, rings) is untouched.
+    if (FormOrientation* orientation = Orientation()) {
+        orientation->SetHandler([this](bool landscape) {
+            m_Layout.Apply(GetNode(), landscape);
+            m_FitRoom = {};
+            FitBoard();
+        });
+    }
     if (Pic1) {
         if (auto* wrong = Pic1->GetNode().GetComponent<WrongBtn>()) {
             wrong->OnWrongClick = [this](engine::PointerEventData& e) { OnWrongClick(e); };
@@ -1160,9 +1169,9 @@ void GameForm::FitBoard() {
     if (room == m_FitRoom) return;
     m_FitRoom = room;
     // Both pictures at full width where the screen is tall enough; on shorter screens they
-    // shrink together so the bars and the banner strip keep their place.
-    const engine::Vec2 need = m_Fit->Transform().SizeDelta();
-    const float scale = std::min({1.0f, room.x / need.x, room.y / need.y});
+    // shrink together so the bars and the banner strip keep their place. Side by side they
+    // take the largest size the room allows.
+    const float scale = m_Layout.FitScale(room, m_Fit->Transform().SizeDelta());
     if (scale > 0.0f) m_Fit->Transform().SetLocalScale(scale);
 }
 

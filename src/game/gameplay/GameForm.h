@@ -1,5 +1,6 @@
 #pragma once
-// The play screen: the two versions of the picture one above the other, a tap area per
+// The play screen: the two versions of the picture one above the other (side by side in a
+// window wider than tall), a tap area per
 // difference and picture, rings on found differences, crosses and a lost heart on a wrong
 // tap, the combo with its ten-second bar, score, target, title and hearts; zoom and pan of
 // both pictures together; the hint button with its idle pulse and the first-stage
@@ -15,6 +16,7 @@
 #include "engine/TimerHandle.h"
 #include "engine/Tween.h"
 #include "engine/TweenSequence.h"
+#include "game/gameplay/PlayScreenLayout.h"
 #include "game/gameplay/TipsType.h"
 #include "game/gameplay/Vector3.h"
 #include "game/ui/UGuiForm.h"
@@ -127,6 +129,7 @@ public:
     float Magnification() const { return scaleOffset; }
     engine::Vec2 PicOffset() const { return curPicPos; }
     bool IsTouchMove() const { return isTouchMove; }
+    bool IsLandscapeLayout() const { return m_Layout.IsLandscape(); }
     bool IsWrongLocked() const { return mWrongTimer.IsActive(); }
     bool IsTipsPulsing() const { return mTipsGuideTweener.IsActive(); }
     int PatchCount() const { return static_cast<int>(mDifferentSprites.size()); }
@@ -230,6 +233,7 @@ private:
     engine::Node* m_Board = nullptr;
     engine::Node* m_Fit = nullptr;
     engine::Vec2 m_FitRoom;
+    PlayScreenLayout m_Layout;
 
     // ---- the stage on the board
     std::vector<std::shared_ptr<engine::Sprite>> mDifferentSprites;

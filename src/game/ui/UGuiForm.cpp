@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/TimerManager.h"
 #include "engine/TweenManager.h"
+#include "game/ui/FormOrientation.h"
 #include "game/ui/UIExtension.h"
 
 namespace game {
@@ -33,6 +34,9 @@ void UGuiForm::OnInit(const std::any& userData) {
     engine::Node* bg = GetNode().FindChild("bgImage");
     if (bg == nullptr) bg = GetNode().FindChild("BgImage");
     if (bg != nullptr) SetiPhoneXBg(bg->Transform());
+    // A column in landscape windows unless the form lays itself out for them.
+    m_Orientation = GetNode().GetComponent<FormOrientation>();
+    if (m_Orientation == nullptr) m_Orientation = GetNode().AddComponent<FormOrientation>();
 }
 
 void UGuiForm::OnOpen(const std::any& userData) {

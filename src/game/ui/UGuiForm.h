@@ -8,6 +8,8 @@
 
 namespace game {
 
+class FormOrientation;
+
 class UGuiForm : public UGuiFormBase {
 public:
     void OnInit(const std::any& userData) override;
@@ -27,6 +29,11 @@ public:
     // Owner of the form's own timers and routines (cancelled with StopAllRoutines and when
     // the form's node goes away).
     const void* RoutineOwner() const { return this; }
+    // Lays the form out for portrait and landscape windows (a centred column by default).
+    FormOrientation* Orientation() const { return m_Orientation; }
+
+private:
+    FormOrientation* m_Orientation = nullptr;
 };
 
 // The base of forms that once could be replaced at run time; behaves as UGuiForm.
