@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/App.h"
@@ -628,6 +629,45 @@ TEST_F(HomeFormTest, TheHomeScreenFitsOtherWindowShapes) {
         }
         EXPECT_LT(lowest, list.y) << name << ": the rows end above the list's bottom";
     }
+}
+
+// In a window wider than tall the home screen is a centred column over a background that
+// fills the window; turning the window there and back keeps the list where it was scrolled.
+TEST_F(HomeFormTest, ALandscapeWindowCentresTheHomeScreenAndKeepsTheScroll) {
+    BootHome();
+    DragList(500.0f);
+    App().StepSeconds(3.0f);  // the list comes to rest
+    HomeForm& home = *Home();
+    const engine::Vec2 scrolled = home.StageList()->GetCutContentPosition();
+    const std::vector<int> shown = ShownStages();
+    for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2560, 1080}, std::pair{800, 600}}) {
+        const std::string name = std::to_string(w) + "x" + std::to_string(h);
+        App().SetWindowSize(w, h);
+        App().StepFrames(3);
+        Shot("home_landscape_" + name);
+        const engine::Vec2 canvas = App().CanvasSize();
+        const engine::Rect column = home.GetNode().Transform().WorldRect();
+        const engine::Rect bg = home.GetNode().Find("Bg")->Transform().WorldRect();
+        EXPECT_NEAR(column.w, 1080.0f, 0.5f) << name;
+        EXPECT_NEAR(column.Center().x, canvas.x * 0.5f, 0.5f) << name;
+        EXPECT_NEAR(column.h, canvas.y, 0.5f) << name;
+        EXPECT_LE(bg.x, 0.5f) << name << ": the background reaches the left side";
+        EXPECT_GE(bg.XMax(), canvas.x - 0.5f) << name << ": and the right";
+        EXPECT_EQ(home.StageList()->GetCutContentPosition(), scrolled) << name;
+        EXPECT_EQ(ShownStages(), shown) << name;
+    }
+    App().SetWindowSize(540, 960);
+    App().StepFrames(3);
+    const engine::Rect back = home.GetNode().Transform().WorldRect();
+    const engine::Rect bg = home.GetNode().Find("Bg")->Transform().WorldRect();
+    for (const engine::Rect r : {back, bg}) {
+        EXPECT_NEAR(r.x, 0.0f, 0.5f);
+        EXPECT_NEAR(r.y, 0.0f, 0.5f);
+        EXPECT_NEAR(r.w, 1080.0f, 0.5f);
+        EXPECT_NEAR(r.h, 1920.0f, 0.5f);
+    }
+    EXPECT_EQ(home.StageList()->GetCutContentPosition(), scrolled);
+    EXPECT_EQ(ShownStages(), shown);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // Base of every game form: a form canvas with its own sorting order inside its group, the
 // notch inset of 66 units, a group alpha, and closing by itself (at once, or after a wait).
+// In a window wider than tall it sits in a centred column (FormOrientation).
 
 #include <functional>
 
