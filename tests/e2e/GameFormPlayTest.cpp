@@ -549,6 +549,30 @@ TEST_F(GameFormPlayTest, TurningTheWindowMidStageKeepsTheBoard) {
     EXPECT_TRUE(form.Ring(2, 0)->ActiveInHierarchy());
 }
 
+// The first-stage guide is over the board when the window turns: its openings follow the
+// difference they show, and a press on one still counts it.
+TEST_F(GameFormPlayTest, TheGuideFollowsTheBoardWhenTheWindowTurns) {
+    GameForm& form = Start(1, false);
+    App().StepFrames(10);
+    ASSERT_TRUE(UIExtension::HasUIForm(UIFormId::GuideForm));
+    App().SetWindowSize(1920, 1080);
+    App().StepFrames(20);
+    Shot("play_screen_guide_landscape");
+    for (const char* name : {"GuideBtn_1", "GuideBtn_2"}) {
+        engine::Node* opening = App().Root().FindInDescendants(name);
+        ASSERT_NE(opening, nullptr);
+        const int picture = name[9] == '1' ? 1 : 2;
+        const engine::Vec2 ring = form.Ring(picture, 0)->Transform().LocalToWorld({0, 0});
+        const engine::Vec2 at = opening->Transform().Position();
+        EXPECT_NEAR(at.x, ring.x, 0.5f) << name;
+        EXPECT_NEAR(at.y, ring.y, 0.5f) << name;
+    }
+    App().Tap(Center(*App().Root().FindInDescendants("GuideBtn_2")));
+    App().StepFrames(3);
+    EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::GuideForm));
+    EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
+}
+
 TEST_F(GameFormPlayTest, TheMouseWheelZoomsBothPicturesOnADesktop) {
     GameForm& form = Start(3);
     const engine::Vec2 at = App().CanvasToScreen(Center(*form.Pic(2)));

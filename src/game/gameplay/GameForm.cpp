@@ -33,6 +33,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/GuideData.h"
+#include "game/gameplay/GuideForm.h"
 #include "game/gameplay/MissBtn.h"
 #include "game/gameplay/TipsNode.h"
 #include "game/gameplay/WrongBtn.h"
@@ -124,6 +125,12 @@ void GameForm::OnInit(const std::any& userData) {
             m_Layout.Apply(GetNode(), landscape);
             m_FitRoom = {};
             FitBoard();
+            // The first-stage guide's openings stay over the difference they show.
+            if (auto* guide = dynamic_cast<GuideForm*>(UIExtension::GetUIForm(UIFormId::GuideForm))) {
+                const engine::Vec2 p1 = RingWorld(1, 0);
+                const engine::Vec2 p2 = RingWorld(2, 0);
+                guide->MoveTo({p1.x, p1.y, 0}, {p2.x, p2.y, 0});
+            }
         });
     }
     if (Pic1) {

@@ -9,6 +9,7 @@
 #include "game/app/GameEntry.h"
 #include "game/app/QKNotification.h"
 #include "game/gameplay/GuideMask.h"
+#include "game/ui/FormOrientation.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ void GuideForm::OnInit(const std::any& userData) {
     if (m_Mask)
         m_Mask->SetHoles({Hole_1 ? Hole_1->Ref() : engine::NodeRef{},
                           Hole_2 ? Hole_2->Ref() : engine::NodeRef{}});
+    // The overlay covers the whole window in every shape; its openings are placed in world
+    // units over the board, which moves them itself when the window turns.
+    if (FormOrientation* orientation = Orientation()) orientation->SetHandler([](bool) {});
 }
 
 void GuideForm::Place(engine::Node* node, const Vector3& worldPos) {
@@ -42,15 +46,21 @@ void GuideForm::OnOpen(const std::any& userData) {
         engine::Log::Warning("GuideForm opened without its GuideData");
         guideData = {};
     }
-    Place(Hole_1, guideData.Guide1Pos);
-    Place(Hole_2, guideData.Guide2Pos);
-    if (GuideBtn_1) Place(&GuideBtn_1->GetNode(), guideData.Guide1Pos);
-    if (GuideBtn_2) Place(&GuideBtn_2->GetNode(), guideData.Guide2Pos);
+    MoveTo(guideData.Guide1Pos, guideData.Guide2Pos);
     // The overlay listens on the guide channel like every tutorial step; nothing is sent
     // there that changes it.
     QKNotification::SubscribeNotification(Constant::Notification::EventId_Guide,
                                           QKNotification::Key(this),
                                           [](const void*, const framework::GameEventArgs&) {});
+}
+
+void GuideForm::MoveTo(const Vector3& guide1Pos, const Vector3& guide2Pos) {
+    guideData.Guide1Pos = guide1Pos;
+    guideData.Guide2Pos = guide2Pos;
+    Place(Hole_1, guide1Pos);
+    Place(Hole_2, guide2Pos);
+    if (GuideBtn_1) Place(&GuideBtn_1->GetNode(), guide1Pos);
+    if (GuideBtn_2) Place(&GuideBtn_2->GetNode(), guide2Pos);
 }
 
 void GuideForm::OnClose(bool isShutdown, const std::any& userData) {

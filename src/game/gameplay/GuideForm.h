@@ -27,6 +27,9 @@ public:
     void OnGuide1Click();
     void OnGuide2Click();
     const GuideData& Data() const { return guideData; }
+    // Moves the openings (and their buttons) to new world positions, when the board was
+    // laid out again under the overlay (the window turned).
+    void MoveTo(const Vector3& guide1Pos, const Vector3& guide2Pos);
 
 private:
     static void Place(engine::Node* node, const Vector3& worldPos);
