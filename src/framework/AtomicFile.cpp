@@ -1,15 +1,89 @@
 #include "framework/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <sys/vfs.h>
+#endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 namespace framework {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex& ObserverMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+AtomicFile::SyncObserver& Observer() {
+    static AtomicFile::SyncObserver observer;
+    return observer;
+}
+
+void Synced(const fs::path& path) {
+    std::lock_guard lock(ObserverMutex());
+    if (Observer()) Observer()(path);
+}
+
+std::string Reason() {
+    return std::strerror(errno);
+}
+
+// Opens a file or folder just to flush it; -1 when it cannot be opened.
+int OpenForSync(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+bool SyncOne(const fs::path& path, std::string& error) {
+    const int fd = OpenForSync(path);
+    if (fd < 0) {
+        error = "can not open '" + path.string() + "': " + Reason();
+        return false;
+    }
+    const bool synced = AtomicFile::SyncFile(fd);
+    if (!synced) error = "can not flush '" + path.string() + "': " + Reason();
+    ::close(fd);
+    if (synced) Synced(path);
+    return synced;
+}
+
+#ifdef __linux__
+// File systems whose flush of the whole volume writes every dirty file and commits every
+// change to the folders at once, so that one flush stands for a flush of each file.
+bool FlushesAsAWhole(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+        case 0xEF53UL:      // ext2/3/4
+        case 0x58465342UL:  // xfs
+        case 0x9123683EUL:  // btrfs
+        case 0xF2F52010UL:  // f2fs
+            return true;
+        default:
+            return false;
+    }
+}
+#endif
+
+}  // namespace
+
+void AtomicFile::SetSyncObserver(SyncObserver observer) {
+    std::lock_guard lock(ObserverMutex());
+    Observer() = std::move(observer);
+}
 
 bool AtomicFile::SyncFile(int fd) {
     while (::fsync(fd) != 0) {
@@ -19,11 +93,73 @@ bool AtomicFile::SyncFile(int fd) {
 }
 
 void AtomicFile::SyncFolder(const fs::path& folder) {
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path path = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    SyncFile(fd);
+    if (SyncFile(fd)) Synced(path);
     ::close(fd);
+}
+
+bool AtomicFile::SyncPaths(const std::vector<fs::path>& paths, std::string& error) {
+    if (paths.empty()) return true;
+    if (paths.size() == 1) return SyncOne(paths.front(), error);
+#ifdef __linux__
+    // Paths grouped by the file system they are on; one flush for each such volume.
+    struct Volume {
+        dev_t device = 0;
+        bool whole = false;
+        std::vector<const fs::path*> paths;
+    };
+    std::vector<Volume> volumes;
+    for (const fs::path& path : paths) {
+        const int fd = OpenForSync(path);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) {
+            error = "can not open '" + path.string() + "': " + Reason();
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+        auto volume = std::find_if(volumes.begin(), volumes.end(),
+                                   [&](const Volume& v) { return v.device == st.st_dev; });
+        if (volume == volumes.end()) {
+            volume = volumes.insert(volumes.end(), Volume{st.st_dev, FlushesAsAWhole(fd), {}});
+            if (volume->whole) {
+                // syncfs writes and waits for every dirty file of the volume and commits its
+                // journal; it reports a write-back error since Linux 5.8.
+                long result = 0;
+                do {
+                    result = ::syscall(SYS_syncfs, fd);
+                } while (result != 0 && errno == EINTR);
+                if (result != 0) {
+                    // Refused (an old kernel, a sandbox): fall back to flushing each path.
+                    if (errno != ENOSYS && errno != EPERM) {
+                        error =
+                            "can not flush the file system of '" + path.string() + "': " + Reason();
+                        ::close(fd);
+                        return false;
+                    }
+                    volume->whole = false;
+                }
+            }
+        }
+        if (!volume->whole && !SyncFile(fd)) {
+            error = "can not flush '" + path.string() + "': " + Reason();
+            ::close(fd);
+            return false;
+        }
+        ::close(fd);
+        volume->paths.push_back(&path);
+    }
+    for (const Volume& volume : volumes) {
+        for (const fs::path* path : volume.paths) Synced(*path);
+    }
+    return true;
+#else
+    for (const fs::path& path : paths) {
+        if (!SyncOne(path, error)) return false;
+    }
+    return true;
+#endif
 }
 
 bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::string& error) {
@@ -51,6 +187,7 @@ bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::stri
         ::unlink(temp.c_str());
         return false;
     }
+    Synced(temp);
     std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {

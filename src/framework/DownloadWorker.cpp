@@ -24,11 +24,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Flushes to the device run on this many threads at once: the file system commits
-// concurrent flushes together, so a few in parallel settle files several times faster.
-constexpr int kFinishers = 8;
-// A finishing thread takes up to this many verified files at once.
-constexpr std::size_t kSettleBatch = 8;
+// The finishing thread takes every verified file waiting, up to this many: making them
+// durable costs about the same for one file as for hundreds, so a batch grows by itself
+// while the previous one is flushed (files keep arriving meanwhile).
+constexpr std::size_t kSettleBatch = 512;
 
 void GlobalInit() {
     static std::once_flag once;
@@ -113,6 +112,7 @@ struct DownloadWorker::Transfer {
     long status = 0;
     bool checked = false;   // the answer's status and lengths were looked at
     bool redirect = false;  // this answer is a redirect: its body is not the file
+    bool inPlace = false;   // a good copy already under the real name: only made durable
     int redirects = 0;
     bool failed = false;
     bool deleteTemp = false;  // the bytes so far are known bad: a resume would be wrong
@@ -235,7 +235,7 @@ struct DownloadWorker::Transfer {
 DownloadWorker::DownloadWorker(DownloadLimits limits) : m_Limits(limits) {
     GlobalInit();
     m_Multi = curl_multi_init();
-    for (int i = 0; i < kFinishers; ++i) m_Finishers.emplace_back([this] { RunFinisher(); });
+    m_Finisher = std::thread([this] { RunFinisher(); });
     m_Thread = std::thread([this] { Run(); });
 }
 
@@ -252,7 +252,7 @@ DownloadWorker::~DownloadWorker() {
         m_SettleStop = true;
     }
     m_SettleWake.notify_all();
-    for (auto& finisher : m_Finishers) finisher.join();
+    if (m_Finisher.joinable()) m_Finisher.join();
     for (auto& t : m_Running) {
         curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t->easy);
         curl_easy_cleanup(t->easy);
@@ -381,6 +381,9 @@ void DownloadWorker::Run() {
         if (!m_Running.empty()) curl_multi_perform(multi, &stillRunning);
         Collect();
         CheckSpeed();
+        // The slots that just freed go to the next files now, not after the wait below
+        // (with nothing running that wait would last until something else woke it).
+        StartQueued();
         {
             std::lock_guard lock(m_Mutex);
             for (auto& t : m_Running) {
@@ -434,16 +437,21 @@ bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
     // its bytes are right; otherwise it goes, so wrong bytes never sit under the real name.
     if (const auto size = SizeOf(task.target)) {
         if (*size == task.length && CrcOfPrefix(task.target, task.length) == task.hash) {
-            if (task.record)
-                task.record->SetAndSave(task.name, {task.group, task.length, task.hash});
-            Complete(t, true, {}, true);
+            // Settled like a fresh download: the record vouches for it only once its bytes
+            // and its name are durable (a crash may have come before either).
+            t.inPlace = true;
+            t.checked = true;
+            t.written = task.length;
+            t.crc = task.hash;
+            Queue(std::move(owned));
             return false;
         }
         fs::remove(task.target, ec);
         if (task.record && task.record->Remove({task.name})) task.record->Save();
     }
 
-    if (const auto size = SizeOf(t.temp)) {
+    const auto leftSize = SizeOf(t.temp);
+    if (const auto size = leftSize) {
         if (*size == task.length && CrcOfPrefix(t.temp, task.length) == task.hash) {
             t.written = t.offset = *size;
             t.crc = task.hash;
@@ -454,8 +462,11 @@ bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
             }
         }
     }
+    // Nothing kept: a new file rather than one cut to zero, which on ext4 would write the
+    // file out on the download thread when it is closed (its replace-by-truncate heuristic).
+    if (leftSize && t.offset == 0) fs::remove(t.temp, ec);
     t.fd = ::open(t.temp.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (t.fd < 0 || ::ftruncate(t.fd, t.offset) != 0 ||
+    if (t.fd < 0 || (leftSize && *leftSize > t.offset && ::ftruncate(t.fd, t.offset) != 0) ||
         ::lseek(t.fd, t.offset, SEEK_SET) != t.offset) {
         Complete(t, false, "can not write '" + t.temp.string() + "': " + std::strerror(errno));
         return false;
@@ -618,9 +629,20 @@ void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curlCode) {
         Complete(t, good, std::move(error));
         return;
     }
+    // The finishing thread flushes the file by its name.
+    const int closed = ::close(t.fd);
+    t.fd = -1;
+    if (closed != 0) {
+        Complete(t, false, "can not write '" + t.temp.string() + "': " + std::strerror(errno));
+        return;
+    }
+    Queue(std::move(owned));
+}
+
+void DownloadWorker::Queue(std::unique_ptr<Transfer> owned) {
     {
         std::lock_guard lock(m_SettleMutex);
-        m_Settling.push_back(t.task.target);
+        m_Settling.push_back(owned->task.target);
         m_ToSettle.push_back(std::move(owned));
     }
     m_SettleWake.notify_one();
@@ -656,35 +678,44 @@ void DownloadWorker::RunFinisher() {
     }
 }
 
-// Flushes verified files, moves them into place and has the record vouch for them. Files
-// that arrived together share the folder syncs and one write of the record; each is
-// reported only once the record that vouches for it is on the disk.
+// Makes verified files durable, moves them into place and has the record vouch for them,
+// in this order: the bytes of every file of the batch, then the renames, then the folders
+// that hold them, then one write of each record. After a power cut at any point a file
+// under its real name has its right bytes, and the record names only files whose bytes and
+// names are on the disk. Each file is reported once the record that vouches for it is.
 void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
+    std::vector<fs::path> paths;
+    paths.reserve(batch.size());
+    for (const auto& t : batch) paths.push_back(t->inPlace ? t->task.target : t->temp);
+    std::string error;
+    if (!AtomicFile::SyncPaths(paths, error)) {
+        for (auto& t : batch) Complete(*t, false, error);
+        return;
+    }
     std::vector<Transfer*> placed;
-    std::vector<fs::path> folders;
+    placed.reserve(batch.size());
+    paths.clear();  // now the folders
     for (auto& owned : batch) {
         Transfer& t = *owned;
-        const bool synced = AtomicFile::SyncFile(t.fd);
-        const int closed = ::close(t.fd);
-        t.fd = -1;
-        if (!synced || closed != 0) {
-            Complete(t, false, "can not flush '" + t.temp.string() + "': " + std::strerror(errno));
-            continue;
-        }
-        std::error_code ec;
-        fs::rename(t.temp, t.task.target, ec);
-        if (ec) {
-            Complete(t, false,
-                     "can not move '" + t.temp.string() + "' into place: " + ec.message());
-            continue;
+        if (!t.inPlace) {
+            std::error_code ec;
+            fs::rename(t.temp, t.task.target, ec);
+            if (ec) {
+                Complete(t, false,
+                         "can not move '" + t.temp.string() + "' into place: " + ec.message());
+                continue;
+            }
         }
         const fs::path folder = t.task.target.parent_path();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
-            folders.push_back(folder);
-        }
+        if (std::find(paths.begin(), paths.end(), folder) == paths.end()) paths.push_back(folder);
         placed.push_back(&t);
     }
-    for (const auto& folder : folders) AtomicFile::SyncFolder(folder);
+    if (!AtomicFile::SyncPaths(paths, error)) {
+        // In place with the right bytes, but perhaps not for good: not recorded, so the
+        // next attempt checks the copy and settles it again.
+        for (Transfer* t : placed) Complete(*t, false, error);
+        return;
+    }
     std::vector<DownloadRecord*> records;
     for (Transfer* t : placed) {
         DownloadRecord* record = t->task.record.get();
@@ -695,7 +726,7 @@ void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
         }
     }
     for (DownloadRecord* record : records) record->Save();
-    for (Transfer* t : placed) Complete(*t, true, {});
+    for (Transfer* t : placed) Complete(*t, true, {}, t->inPlace);
 }
 
 void DownloadWorker::Complete(Transfer& t, bool ok, std::string error, bool reused) {

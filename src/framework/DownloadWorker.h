@@ -2,12 +2,13 @@
 // The download thread: runs libcurl transfers of resource files on a thread of its own, so
 // that neither the network, the disk nor hashing ever holds up a frame. Each file streams
 // into a temporary file beside its target while its length is checked and its CRC-32 is
-// computed; a complete file whose length and hash match goes to one of a few finishing
-// threads, which flush it to the device, rename it into place and update the download
-// record, while the download thread goes on with the next transfers (a flush to the device
-// takes milliseconds, far longer than a small file takes to arrive). A transfer cut short leaves its temporary
-// file for the next attempt, which resumes it with an HTTP range request. The main thread
-// submits tasks and collects progress and results; nothing here calls back into it.
+// computed; a complete file whose length and hash match goes to the finishing thread, which
+// makes every file waiting durable together (one flush of the file system for the lot where
+// the system allows it), renames them into place, makes the renames durable and updates the
+// download record once, while the download thread goes on with the next transfers. A
+// transfer cut short leaves its temporary file for the next attempt, which resumes it with
+// an HTTP range request. The main thread submits tasks and collects progress and results;
+// nothing here calls back into it.
 
 #include <atomic>
 #include <condition_variable>
@@ -104,8 +105,10 @@ private:
     bool Begin(std::unique_ptr<Transfer>& t);
     void Collect();
     void CheckSpeed();
-    // Checks a finished transfer; a good file goes on to Settle on a finishing thread.
+    // Checks a finished transfer; a good file goes on to Settle on the finishing thread.
     void Finish(std::unique_ptr<Transfer> t, int curlCode);
+    // Hands a verified file to the finishing thread.
+    void Queue(std::unique_ptr<Transfer> t);
     void Settle(std::vector<std::unique_ptr<Transfer>>& batch);
     bool Settling(const std::filesystem::path& target);
     void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
@@ -134,9 +137,9 @@ private:
     std::mutex m_SettleMutex;
     std::condition_variable m_SettleWake;
     std::deque<std::unique_ptr<Transfer>> m_ToSettle;  // guarded by m_SettleMutex
-    std::vector<std::filesystem::path> m_Settling;      // their targets, until settled
+    std::vector<std::filesystem::path> m_Settling;     // their targets, until settled
     bool m_SettleStop = false;
-    std::vector<std::thread> m_Finishers;
+    std::thread m_Finisher;
 };
 
 }  // namespace framework
