@@ -10,7 +10,10 @@
 // the downloader's transfer count, one `-o` per file, connections reused): like with like,
 // except that curl neither checks CRC-32s, flushes files to the device nor keeps a record,
 // all of which ours does. Counters: "bytes_per_second" (ours), "curl_bytes_per_second" and
-// "ratio" = curl's throughput · 0.9 / ours (below 1: ours is at least 90% of curl's).
+// "ratio" = curl's throughput · 0.9 / ours (below 1: ours is at least 90% of curl's). For
+// scale, "disk_bytes_per_second": the same number of bytes written into one file and
+// flushed to the device once, in the same iteration; a downloader that makes every file
+// durable before it is used can not go faster than that, whatever the network.
 //
 // BM_WorstFrameWhileAGroupDownloads: the largest group of the list downloads and verifies
 // into a fresh cache while the frame loop runs; each frame's main-thread work (window
@@ -21,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -201,6 +205,22 @@ std::int64_t GroupBytes(const framework::VersionList& list, const std::string& g
     return bytes;
 }
 
+// Writes `bytes` bytes into a new file in `folder` and flushes it to the device; seconds.
+double TimeDurableWrite(const fs::path& folder, std::int64_t bytes) {
+    const std::string chunk(1 << 20, '\x5a');
+    const auto start = Clock::now();
+    const int fd = ::open((folder / "disk.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return 0.0;
+    for (std::int64_t left = bytes; left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, chunk.size()));
+        if (::write(fd, chunk.data(), n) != static_cast<ssize_t>(n)) break;
+        left -= static_cast<std::int64_t>(n);
+    }
+    ::fdatasync(fd);
+    ::close(fd);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Shared set-up: the content and a running server, or a reason to skip.
 struct Setup {
     std::optional<Content> content;
@@ -246,7 +266,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
             bytes += file->length;
         }
     }
-    double ours = 0.0, curl = 0.0;
+    double ours = 0.0, curl = 0.0, disk = 0.0;
     for (auto _ : state) {
         const fs::path cache = FreshFolder("download-cache");
         double seconds = 0.0;
@@ -273,6 +293,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
         const auto start = Clock::now();
         const bool ok = CurlFetch(names, setup.prefixUri, folder, transfers);
         curl += std::chrono::duration<double>(Clock::now() - start).count();
+        disk += TimeDurableWrite(folder, bytes);
         fs::remove_all(folder);
         if (!ok) {
             state.SkipWithError("curl did not fetch every file (is curl installed?)");
@@ -287,6 +308,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
     state.counters["bytes_per_second"] = oursRate;
     state.counters["curl_bytes_per_second"] = curlRate;
+    if (disk > 0.0) state.counters["disk_bytes_per_second"] = static_cast<double>(bytes) * n / disk;
     state.counters["ratio"] = curlRate * 0.9 / oursRate;
 }
 BENCHMARK(BM_DownloadEveryPictureGroup)->UseManualTime()->Unit(benchmark::kMillisecond)
