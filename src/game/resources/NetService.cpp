@@ -85,6 +85,21 @@ bool NetService::DecodeBody(std::string_view body, std::string& text, std::strin
     return framework::GZip::Decompress(compressed, text, &error);
 }
 
+bool NetService::ReadAnswer(std::string_view body, std::string& text, std::string& error) {
+    if (!DecodeBody(body, text, error)) return false;
+    nlohmann::json parsed;
+    if (!engine::JsonRead::Parse(text, parsed, error)) {
+        text.clear();
+        return false;
+    }
+    if (!parsed.is_object() || !parsed.contains("responseMsg")) {
+        nlohmann::json wrapped;
+        wrapped["responseMsg"] = std::move(parsed);
+        text = wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    return true;
+}
+
 bool NetService::ShowNetLog() {
     return GameEntryBase::HasQKConfig() && GameEntryBase::QKConfig().IsShowNetLog();
 }
@@ -168,23 +183,13 @@ void NetService::OnWebRequestSuccess(const framework::WebRequestSuccessEventArgs
     };
     std::string text;
     std::string error;
-    if (!DecodeBody(e.Text(), text, error)) {
+    if (!ReadAnswer(e.Text(), text, error)) {
         badAnswer(error);
         return;
     }
     if (ShowNetLog()) {
         QKDebug::Log("responseJson：" + std::to_string(text.size()) + " bytes for '" +
                      record.command + "'");
-    }
-    nlohmann::json parsed;
-    if (!engine::JsonRead::Parse(text, parsed, error)) {
-        badAnswer(error);
-        return;
-    }
-    if (!parsed.is_object() || !parsed.contains("responseMsg")) {
-        nlohmann::json wrapped;
-        wrapped["responseMsg"] = std::move(parsed);
-        text = wrapped.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     commands.AddAnswer(record.key, record.index, std::move(text));
 }

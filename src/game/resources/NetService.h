@@ -59,6 +59,10 @@ public:
     // A game-server answer body: Base64 text (surrounding white space allowed) of a gzip
     // member. False with `error` set for anything else.
     static bool DecodeBody(std::string_view body, std::string& text, std::string& error);
+    // The answer text a game-server body settles its command with: the decoded body as
+    // JSON, wrapped in {"responseMsg": …} when the server sent the message bare. False with
+    // `error` set when the body does not decode or is not JSON.
+    static bool ReadAnswer(std::string_view body, std::string& text, std::string& error);
 
     std::size_t OutstandingCount() const { return mNetRequestDict.size(); }
 
