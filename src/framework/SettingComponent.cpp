@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -115,15 +116,27 @@ void AppendJsonString(std::string& out, std::string_view text) {
     *p = '"';
 }
 
-std::string DumpValues(const Json& values) {
-    std::string out;
-    std::size_t estimate = 2;
+using DeferredList = std::vector<std::pair<std::string, SettingComponent::DeferredStringPtr>>;
+
+const SettingComponent::DeferredString* FindIn(const DeferredList& deferred,
+                                               std::string_view name) {
+    for (const auto& [key, source] : deferred) {
+        if (key == name) return source.get();
+    }
+    return nullptr;
+}
+
+void AppendValues(std::string& out, const Json& values, const DeferredList& deferred) {
+    std::size_t estimate = out.size() + 2;
     for (const auto& item : values.items()) {
         estimate += item.key().size() + 8;
         if (item.value().is_string())
             estimate += item.value().get_ref<const std::string&>().size() + 16;
     }
     out.reserve(estimate);
+    // A deferred value's text is made into a buffer kept per thread, then escaped into the
+    // output: the writer thread makes the same large record again and again.
+    thread_local std::string made;
     out.push_back('{');
     bool first = true;
     for (const auto& item : values.items()) {
@@ -131,14 +144,19 @@ std::string DumpValues(const Json& values) {
         first = false;
         AppendJsonString(out, item.key());
         out.push_back(':');
-        if (item.value().is_string()) {
+        if (const auto* source = deferred.empty() ? nullptr : FindIn(deferred, item.key())) {
+            made.clear();
+            source->AppendTo(made);
+            AppendJsonString(out, made);
+        } else if (item.value().is_string()) {
             AppendJsonString(out, item.value().get_ref<const std::string&>());
         } else {
             out += item.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }
     }
     out.push_back('}');
-    return out;
+    // A record of thousands of stages leaves a megabyte here; a small one keeps little.
+    if (made.capacity() > (std::size_t{4} << 20)) std::string().swap(made);
 }
 
 std::string Crc32Hex(std::string_view text) {
@@ -235,19 +253,24 @@ void SettingComponent::WriterLoop() {
         m_WriteSignal.wait(queue, [this] { return m_HasPending || m_StopWriter; });
         if (!m_HasPending) return;
         Json values = std::move(m_PendingValues);
+        DeferredList deferred = std::move(m_PendingDeferred);
         m_PendingValues = Json();
+        m_PendingDeferred.clear();
         m_HasPending = false;
         m_Writing = true;
-        // The queue is free while the disk works: a frame that saves again only swaps the
-        // pending values, it never waits for this write.
+        // The queue is free while the text is made and the disk works: a frame that saves
+        // again only swaps the pending values, it never waits for this write.
         queue.unlock();
-        const std::string bytes = SerializeValues(values);
+        SerializeInto(m_WriteBuffer, values, deferred);
         bool written = false;
         {
             std::lock_guard file(m_FileMutex);
-            written = WriteLocked(bytes, false);
+            written = WriteLocked(m_WriteBuffer, false);
             if (written) m_FileGood = true;
         }
+        // The snapshots go here, off the frame's thread.
+        values = Json();
+        deferred.clear();
         queue.lock();
         m_BackgroundFailed = !written;
         m_Writing = false;
@@ -267,12 +290,17 @@ bool SettingComponent::SaveInBackground() {
         std::error_code ec;
         if (m_FileGood && fs::exists(m_File, ec)) return true;
     }
-    // The frame pays for a copy of the values; the text is made on the writer thread.
+    // The frame pays for a copy of the values (a deferred one is shared, not copied); the
+    // text is made on the writer thread.
     Json snapshot = m_Values;
+    DeferredList deferred = m_Deferred;
     {
         std::lock_guard queue(m_QueueMutex);
         // Newer values replace ones not yet taken: the file never goes back to older ones.
-        m_PendingValues = std::move(snapshot);
+        // What they replace is freed after the lock, still on this thread but never while
+        // the writer waits for the queue.
+        std::swap(m_PendingValues, snapshot);
+        std::swap(m_PendingDeferred, deferred);
         m_HasPending = true;
     }
     m_Dirty = false;
@@ -315,27 +343,40 @@ void SettingComponent::Shutdown() {
     if (Dirty() && !m_File.empty()) Save();
     StopWriter();
     m_Values = Json::object();
+    m_Deferred.clear();
     m_Dirty = false;
 }
 
 std::string SettingComponent::Serialize() const {
-    return SerializeValues(m_Values);
+    std::string out;
+    SerializeInto(out, m_Values, m_Deferred);
+    return out;
 }
 
 std::string SettingComponent::SerializeValues(const Json& all) {
-    const std::string values = DumpValues(all);
     std::string out;
-    out.reserve(values.size() + 96);
+    SerializeInto(out, all, {});
+    return out;
+}
+
+void SettingComponent::SerializeInto(std::string& out, const Json& values,
+                                     const DeferredList& deferred) {
+    // One buffer: the checksum's eight digits are filled in once the values behind them
+    // are written.
+    out.clear();
     out += "{\"format\":\"";
     out += kFormat;
     out += "\",\"version\":";
     out += std::to_string(kVersion);
     out += ",\"crc32\":\"";
-    out += Crc32Hex(values);
-    out += "\",\"values\":";
-    out += values;  // last, so a torn file always misses its closing brace
+    const std::size_t crcAt = out.size();
+    out += "00000000\",\"values\":";
+    const std::size_t valuesAt = out.size();
+    AppendValues(out, values, deferred);  // last, so a torn file always misses its brace
+    const std::string crc =
+        Crc32Hex(std::string_view(out).substr(valuesAt, out.size() - valuesAt));
+    out.replace(crcAt, crc.size(), crc);
     out += "}\n";
-    return out;
 }
 
 bool SettingComponent::TryLoadFile(const fs::path& file, Json& values, std::string& reason) const {
@@ -425,6 +466,7 @@ bool SettingComponent::Load() {
     if (fs::exists(m_File, ec)) {
         if (TryLoadFile(m_File, values, reason)) {
             m_Values = std::move(values);
+            m_Deferred.clear();
             m_Dirty = false;
             m_FileGood = true;
             return true;
@@ -435,6 +477,7 @@ bool SettingComponent::Load() {
         engine::Log::Info("No settings file at '" + m_File.string() +
                           "': first run, empty settings.");
         m_Values = Json::object();
+        m_Deferred.clear();
         m_Dirty = false;
         m_FileGood = false;
         return true;
@@ -451,6 +494,7 @@ bool SettingComponent::Load() {
     }
     engine::Log::Warning("Loaded the last good settings copy '" + backup.string() + "'.");
     m_Values = std::move(values);
+    m_Deferred.clear();
     // Written back on the next Save so the main file exists again.
     m_Dirty = true;
     return true;
@@ -579,6 +623,8 @@ bool SettingComponent::RemoveSetting(std::string_view name) {
     auto it = m_Values.find(name);
     if (it == m_Values.end()) return false;
     m_Values.erase(it);
+    if (const auto deferred = FindDeferred(name); deferred != m_Deferred.end())
+        m_Deferred.erase(deferred);
     m_Dirty = true;
     return true;
 }
@@ -586,10 +632,62 @@ bool SettingComponent::RemoveSetting(std::string_view name) {
 void SettingComponent::RemoveAllSettings() {
     if (m_Values.empty()) return;
     m_Values = Json::object();
+    m_Deferred.clear();
     m_Dirty = true;
 }
 
+SettingComponent::DeferredList::iterator SettingComponent::FindDeferred(std::string_view name) {
+    return std::find_if(m_Deferred.begin(), m_Deferred.end(),
+                        [name](const auto& entry) { return entry.first == name; });
+}
+
+void SettingComponent::Materialise(std::string_view name) const {
+    // Const for the readers: the value is the same, only its form changes.
+    const auto it = std::find_if(m_Deferred.begin(), m_Deferred.end(),
+                                 [name](const auto& entry) { return entry.first == name; });
+    if (it == m_Deferred.end()) return;
+    std::string text;
+    it->second->AppendTo(text);
+    // The same value in another form: the store stays as clean or dirty as it was.
+    *m_Values.find(name) = std::move(text);
+    m_Deferred.erase(it);
+}
+
+void SettingComponent::SetDeferredString(std::string_view name, DeferredStringPtr source) {
+    if (!source) {
+        engine::Log::Warning("Setting '" + std::string(name) + "' has no text source; not stored.");
+        return;
+    }
+    if (const auto it = FindDeferred(name); it != m_Deferred.end()) {
+        const bool same = source->SameAs(*it->second);
+        it->second = std::move(source);
+        if (!same) m_Dirty = true;
+        return;
+    }
+    // The placeholder keeps the value's place among the others; its text is the source's.
+    auto it = m_Values.find(name);
+    if (it != m_Values.end()) {
+        *it = std::string();
+    } else {
+        m_Values[std::string(name)] = std::string();
+    }
+    m_Deferred.emplace_back(std::string(name), std::move(source));
+    m_Dirty = true;
+}
+
+void SettingComponent::AdoptDeferredString(std::string_view name, DeferredStringPtr source) {
+    const auto it = m_Values.find(name);
+    if (!source || it == m_Values.end() || !it->is_string()) return;
+    if (const auto deferred = FindDeferred(name); deferred != m_Deferred.end()) {
+        deferred->second = std::move(source);
+        return;
+    }
+    *it = std::string();
+    m_Deferred.emplace_back(std::string(name), std::move(source));
+}
+
 const Json* SettingComponent::Find(std::string_view name, const char* wanted) const {
+    if (!m_Deferred.empty()) Materialise(name);
     auto it = m_Values.find(name);
     if (it == m_Values.end()) return nullptr;
     const Json& value = *it;
@@ -604,6 +702,13 @@ const Json* SettingComponent::Find(std::string_view name, const char* wanted) co
 }
 
 void SettingComponent::Put(std::string_view name, Json value) {
+    if (const auto deferred = FindDeferred(name); deferred != m_Deferred.end()) {
+        // Told apart from the deferred text without making it: a change.
+        m_Deferred.erase(deferred);
+        *m_Values.find(name) = std::move(value);
+        m_Dirty = true;
+        return;
+    }
     auto it = m_Values.find(name);
     if (it != m_Values.end()) {
         if (*it == value) return;

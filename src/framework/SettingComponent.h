@@ -11,12 +11,14 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -94,6 +96,30 @@ public:
     std::string GetString(std::string_view name, std::string_view defaultValue = {}) const;
     void SetString(std::string_view name, std::string_view value);
 
+    // A string value whose text is made only when it is needed: by the writer thread when
+    // the file is written, or on the calling thread when the value is read. The source owns
+    // a snapshot of its data (later changes of the original do not reach it) and must make
+    // the same text each time, from any thread. A frame that saves a large record this way
+    // pays for copying the record, not for its text.
+    class DeferredString {
+    public:
+        virtual ~DeferredString() = default;
+        virtual void AppendTo(std::string& out) const = 0;
+        // Whether `other` makes the same text; false when that cannot be told cheaply.
+        virtual bool SameAs(const DeferredString& other) const {
+            (void)other;
+            return false;
+        }
+    };
+    using DeferredStringPtr = std::shared_ptr<const DeferredString>;
+    // Sets `name` to the text `source` makes. Unchanged (SameAs the deferred value there
+    // now) leaves the store clean.
+    void SetDeferredString(std::string_view name, DeferredStringPtr source);
+    // Puts `source` in place of the string value `name` holds now, which the caller knows
+    // to be exactly the text `source` makes; the store stays as clean or dirty as it was.
+    // Later SetDeferredString calls can then tell an unchanged value cheaply.
+    void AdoptDeferredString(std::string_view name, DeferredStringPtr source);
+
     // A record stored as JSON text, through the record's nlohmann to_json / from_json
     // (for ordered_json when it has them, so member order is kept, else for json).
     template <typename T>
@@ -130,6 +156,16 @@ public:
     static std::string SerializeValues(const nlohmann::ordered_json& values);
 
 private:
+    // The deferred values by name; their place in the file's member order is kept by a
+    // placeholder of the same name in m_Values.
+    using DeferredList = std::vector<std::pair<std::string, DeferredStringPtr>>;
+    // The file's bytes of `values` with the deferred ones made, written into `out` (whose
+    // capacity is reused).
+    static void SerializeInto(std::string& out, const nlohmann::ordered_json& values,
+                              const DeferredList& deferred);
+    DeferredList::iterator FindDeferred(std::string_view name);
+    // Makes the text of a deferred value and stores it as a plain string in its place.
+    void Materialise(std::string_view name) const;
     const nlohmann::ordered_json* Find(std::string_view name, const char* wanted) const;
     void Put(std::string_view name, nlohmann::ordered_json value);
     bool TryLoadFile(const std::filesystem::path& file, nlohmann::ordered_json& values,
@@ -144,7 +180,9 @@ private:
     void StopWriter();
 
     std::filesystem::path m_File;
-    nlohmann::ordered_json m_Values = nlohmann::ordered_json::object();
+    // Mutable: reading a deferred value turns it into the plain string it stands for.
+    mutable nlohmann::ordered_json m_Values = nlohmann::ordered_json::object();
+    mutable DeferredList m_Deferred;
     bool m_Dirty = false;
     // Whether the file on disk is one this store wrote or loaded as good: only such a file
     // becomes the backup copy.
@@ -159,7 +197,11 @@ private:
     std::condition_variable m_WriteSignal;
     std::condition_variable m_WriteDone;
     nlohmann::ordered_json m_PendingValues;
+    DeferredList m_PendingDeferred;
     bool m_HasPending = false;
+    // The writer's output buffer, kept between writes so a large file is not allocated
+    // (and faulted in) anew each time.
+    std::string m_WriteBuffer;
     bool m_Writing = false;
     bool m_StopWriter = false;
     std::atomic<bool> m_BackgroundFailed{false};

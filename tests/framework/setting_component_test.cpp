@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -254,6 +256,115 @@ TEST_F(SettingComponentTest, ABackgroundSaveNeverWaitsForAWriteUnderWay) {
         ASSERT_TRUE(store.Save());
     }
     EXPECT_EQ(SettingComponent(folder).GetInt("Count"), 5);
+}
+
+// A deferred value: a snapshot of text, made on whichever thread writes the file; every
+// text it makes is logged, so a test sees which snapshots the writer wrote, in order.
+class Snapshot final : public SettingComponent::DeferredString {
+public:
+    Snapshot(std::string text, std::vector<std::string>* made, std::mutex* mutex)
+        : m_Text(std::move(text)), m_Made(made), m_Mutex(mutex) {}
+    void AppendTo(std::string& out) const override {
+        if (m_Made != nullptr) {
+            std::lock_guard lock(*m_Mutex);
+            m_Made->push_back(m_Text);
+        }
+        out += m_Text;
+    }
+    bool SameAs(const DeferredString& other) const override {
+        const auto* snapshot = dynamic_cast<const Snapshot*>(&other);
+        return snapshot != nullptr && snapshot->m_Text == m_Text;
+    }
+
+private:
+    const std::string m_Text;
+    std::vector<std::string>* m_Made;
+    std::mutex* m_Mutex;
+};
+
+SettingComponent::DeferredStringPtr Deferred(std::string text,
+                                             std::vector<std::string>* made = nullptr,
+                                             std::mutex* mutex = nullptr) {
+    return std::make_shared<Snapshot>(std::move(text), made, mutex);
+}
+
+// A deferred value is the string it makes: in the file, byte for byte and in its place
+// among the others, and to every reader; an unchanged one leaves the store clean.
+TEST_F(SettingComponentTest, ADeferredValueIsStoredExactlyAsThePlainStringItMakes) {
+    const std::string record = "{\"StageList\":[{\"StageId\":1}],\"Name\":\"\\u00e9\\n\"}";
+    std::string plainBytes;
+    {
+        SettingComponent plain(folder / "plain");
+        plain.SetString("A", "first");
+        plain.SetString("PlayerData", record);
+        plain.SetInt("B", 2);
+        ASSERT_TRUE(plain.Save());
+        plainBytes = Read(folder / "plain" / "settings.json");
+    }
+    SettingComponent store(folder);
+    store.SetString("A", "first");
+    store.SetString("PlayerData", "an older text");
+    store.SetInt("B", 2);
+    store.SetDeferredString("PlayerData", Deferred(record));
+    EXPECT_EQ(store.Serialize(), plainBytes);
+    ASSERT_TRUE(store.SaveInBackground());
+    store.WaitForBackgroundSave();
+    EXPECT_EQ(Read(File()), plainBytes);
+    EXPECT_EQ(SettingComponent(folder).GetString("PlayerData"), record);
+
+    store.SetDeferredString("PlayerData", Deferred(record));
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_EQ(store.GetString("PlayerData"), record);  // read: now a plain string again
+    EXPECT_EQ(store.Serialize(), plainBytes);
+    store.SetString("PlayerData", record);
+    EXPECT_FALSE(store.Dirty());
+    store.SetDeferredString("PlayerData", Deferred("{}"));
+    store.SetString("PlayerData", record);  // a plain string in place of a deferred one
+    EXPECT_EQ(store.GetString("PlayerData"), record);
+    EXPECT_EQ(store.Serialize(), plainBytes);
+    ASSERT_TRUE(store.RemoveSetting("PlayerData"));
+    store.SetDeferredString("PlayerData", Deferred("{}"));
+    ASSERT_TRUE(store.Save());
+    const SettingComponent reread(folder);
+    EXPECT_EQ(reread.GetAllSettingNames(), (std::vector<std::string>{"A", "B", "PlayerData"}));
+    EXPECT_EQ(reread.GetString("PlayerData"), "{}");
+}
+
+// Deferred saves queued while the writer is stuck collapse into the newest: the writer
+// makes the text of the snapshot under way and then of the newest only, never of an older
+// one after a newer, and the file ends with the newest.
+TEST_F(SettingComponentTest, DeferredSavesQueuedDuringAWriteKeepOnlyTheNewestInOrder) {
+    std::vector<std::string> made;
+    std::mutex mutex;
+    SettingComponent store(folder);
+    store.SetInt("Count", 0);
+    ASSERT_TRUE(store.Save());
+    const fs::path fifo = folder / "settings.json.tmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    store.SetDeferredString("Record", Deferred("1", &made, &mutex));
+    ASSERT_TRUE(store.SaveInBackground());
+    while (!store.BackgroundWriteUnderWay()) std::this_thread::yield();
+    for (int i = 2; i <= 5; ++i) {
+        store.SetDeferredString("Record", Deferred(std::to_string(i), &made, &mutex));
+        ASSERT_TRUE(store.SaveInBackground());
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(made, (std::vector<std::string>{"1"}));
+    }
+    const int fd = ::open(fifo.c_str(), O_RDONLY);  // the stuck write fails (a FIFO)
+    ASSERT_GE(fd, 0);
+    char buffer[4096];
+    while (::read(fd, buffer, sizeof buffer) > 0) {
+    }
+    ::close(fd);
+    store.WaitForBackgroundSave();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(made, (std::vector<std::string>{"1", "5"}));
+    }
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_EQ(SettingComponent(folder).GetString("Record"), "5");
 }
 
 // A folder that cannot be written makes every save fail the same way: one error line and one

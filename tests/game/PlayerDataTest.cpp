@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +12,7 @@
 
 #include "PlayerTestFixture.h"
 #include "game/player/PlayerDataStore.h"
+#include "game/player/PlayerDataText.h"
 
 namespace game {
 namespace {
@@ -219,6 +222,36 @@ TEST_F(PlayerDataTest, EverySaveReachesTheDisk) {
     const auto onDisk = Json::parse(StoredRecordOnDisk());
     ASSERT_EQ(onDisk["StageList"].size(), 1u);
     EXPECT_EQ(onDisk["StageList"][0]["StageId"], 4);
+}
+
+// A save writes the record as it stood when it was saved, byte for byte its stored text,
+// whatever the game changes afterwards; a save of an unchanged record (a launch reading
+// its own text) writes no file.
+TEST_F(PlayerDataTest, ASaveWritesTheRecordAsSavedAndAnUnchangedOneNothing) {
+    auto& player = PlayerService::Instance();
+    Data().TipsCount = 9;
+    Data().DailyList.push_back("2024-3-7");
+    const PlayerData saved = Data();
+    player.Save();
+    Data().TipsCount = 1;  // not saved
+    Data().DailyList.clear();
+    EXPECT_EQ(StoredRecordOnDisk(), PlayerDataText::Write(saved));
+
+    const auto inode = [&] {
+        Settings().WaitForBackgroundSave();
+        struct stat st{};
+        ::stat(Settings().FilePath().c_str(), &st);
+        return st.st_ino;
+    };
+    player.Load();  // the stored text stands for the record again
+    EXPECT_EQ(Data(), saved);
+    const auto before = inode();
+    player.Save();
+    EXPECT_EQ(inode(), before);
+    Data().TipsCount = 8;
+    player.Save();
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(Json::parse(StoredRecordOnDisk())["TipsCount"], 8);
 }
 
 TEST(PlayerDataKeys, DailyAndWatchAdKeys) {

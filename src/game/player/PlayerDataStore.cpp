@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -14,6 +15,20 @@
 
 namespace game {
 namespace {
+
+// The record's text made from a copy of the record, when the settings file is written.
+class RecordText final : public framework::SettingComponent::DeferredString {
+public:
+    explicit RecordText(const PlayerData& data) : m_Data(data) {}
+    void AppendTo(std::string& out) const override { PlayerDataText::Append(m_Data, out); }
+    bool SameAs(const DeferredString& other) const override {
+        const auto* record = dynamic_cast<const RecordText*>(&other);
+        return record != nullptr && record->m_Data == m_Data;
+    }
+
+private:
+    const PlayerData m_Data;
+};
 
 // The settings files that may hold an older good record: the file itself (when the bad text
 // has not been saved yet), then the copy kept by the last save.
@@ -68,6 +83,10 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
         reason = Damage(*data);
         if (reason.empty()) {
             if (source != nullptr) *source = Source::Stored;
+            // A text this game wrote stands for the record itself from now on, so a save
+            // of the record unchanged is told apart without writing its text.
+            if (PlayerDataText::Write(*data) == text)
+                settings.AdoptDeferredString(key, std::make_shared<RecordText>(*data));
             return data;
         }
         QKDebug::Error("The stored player record is damaged (" + reason + "); it is kept under \"" +
@@ -97,10 +116,10 @@ std::optional<PlayerData> PlayerDataStore::Load(framework::SettingComponent& set
 }
 
 void PlayerDataStore::Save(framework::SettingComponent& settings, const PlayerData& data) {
-    // The record's text is made here; the store's writer thread writes and flushes the file,
-    // in order, so the frame never waits for the disk. Going to the background, quitting
-    // and a result form showing a win wait for it (Flush).
-    settings.SetString(Constant::Player::PlayerData, PlayerDataText::Write(data));
+    // The frame copies the record; the store's writer thread makes its text, writes and
+    // flushes the file, in order, so the frame never waits for the text or the disk. Going
+    // to the background, quitting and a result form showing a win wait for it (Flush).
+    settings.SetDeferredString(Constant::Player::PlayerData, std::make_shared<RecordText>(data));
     settings.SaveInBackground();
 }
 

@@ -27,8 +27,9 @@ public:
 
     // The stored record; nullopt (Source None) when there is none or no good copy.
     static std::optional<PlayerData> Load(framework::SettingComponent& settings, Source* source);
-    // Writes the record into the store and queues the store's file for the writer thread,
-    // which writes and flushes it to disk.
+    // Hands a copy of the record to the store and queues the store's file for the writer
+    // thread, which makes the record's text, writes the file and flushes it to disk. A save
+    // of the record unchanged since the last one writes nothing.
     static void Save(framework::SettingComponent& settings, const PlayerData& data);
     // Waits until every queued save of the record is on disk.
     static void Flush(framework::SettingComponent& settings);

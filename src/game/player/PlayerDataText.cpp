@@ -117,7 +117,12 @@ void Theme(std::string& text, const ThemeAtlasUserData& t) {
 
 std::string PlayerDataText::Write(const PlayerData& d) {
     std::string text;
-    text.reserve(512 + d.StageList.size() * 96 + d.ThemeUserList.size() * 112 +
+    Append(d, text);
+    return text;
+}
+
+void PlayerDataText::Append(const PlayerData& d, std::string& text) {
+    text.reserve(text.size() + 512 + d.StageList.size() * 96 + d.ThemeUserList.size() * 112 +
                  (d.DailyList.size() + d.DownloadList.size() + d.CheckUpdateList.size()) * 24);
     text += '{';
     Out o(text);
@@ -172,7 +177,6 @@ std::string PlayerDataText::Write(const PlayerData& d) {
     else
         o.Null();
     text += '}';
-    return text;
 }
 
 }  // namespace game

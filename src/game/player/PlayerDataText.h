@@ -1,8 +1,9 @@
 #pragma once
 // Writes the player record's stored text straight into a string, byte for byte what the
 // JSON library would write for it (member order, null for a list remembered as missing,
-// the shortest float), without building a JSON tree first: a save happens inside a frame,
-// and a record of thousands of stages must cost the frame well under a millisecond.
+// the shortest float), without building a JSON tree first: the settings store's writer
+// thread makes it for every save, and a record of thousands of stages must not make a save
+// much dearer than the disk's own write of it.
 
 #include <string>
 
@@ -13,6 +14,8 @@ namespace game {
 class PlayerDataText {
 public:
     static std::string Write(const PlayerData& data);
+    // Appends the same text to `text`.
+    static void Append(const PlayerData& data, std::string& text);
 };
 
 }  // namespace game
