@@ -134,9 +134,6 @@ void AppendValues(std::string& out, const Json& values, const DeferredList& defe
             estimate += item.value().get_ref<const std::string&>().size() + 16;
     }
     out.reserve(estimate);
-    // A deferred value's text is made into a buffer kept per thread, then escaped into the
-    // output: the writer thread makes the same large record again and again.
-    thread_local std::string made;
     out.push_back('{');
     bool first = true;
     for (const auto& item : values.items()) {
@@ -145,9 +142,7 @@ void AppendValues(std::string& out, const Json& values, const DeferredList& defe
         AppendJsonString(out, item.key());
         out.push_back(':');
         if (const auto* source = deferred.empty() ? nullptr : FindIn(deferred, item.key())) {
-            made.clear();
-            source->AppendTo(made);
-            AppendJsonString(out, made);
+            source->AppendJsonStringTo(out);
         } else if (item.value().is_string()) {
             AppendJsonString(out, item.value().get_ref<const std::string&>());
         } else {
@@ -155,8 +150,6 @@ void AppendValues(std::string& out, const Json& values, const DeferredList& defe
         }
     }
     out.push_back('}');
-    // A record of thousands of stages leaves a megabyte here; a small one keeps little.
-    if (made.capacity() > (std::size_t{4} << 20)) std::string().swap(made);
 }
 
 std::string Crc32Hex(std::string_view text) {
@@ -226,6 +219,12 @@ void SyncFolder(const fs::path& folder) {
 }
 
 }  // namespace
+
+void SettingComponent::DeferredString::AppendJsonStringTo(std::string& out) const {
+    std::string text;
+    AppendTo(text);
+    AppendJsonString(out, text);
+}
 
 SettingComponent::SettingComponent(fs::path folder, std::string fileName) {
     SetStoragePath(std::move(folder), std::move(fileName));

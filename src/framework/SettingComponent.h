@@ -105,6 +105,10 @@ public:
     public:
         virtual ~DeferredString() = default;
         virtual void AppendTo(std::string& out) const = 0;
+        // Appends the text as a JSON string, quoted and escaped (how the file holds it). A
+        // source that can write that form at once saves a pass over a large text; it must
+        // be exactly the escape of AppendTo's text.
+        virtual void AppendJsonStringTo(std::string& out) const;
         // Whether `other` makes the same text; false when that cannot be told cheaply.
         virtual bool SameAs(const DeferredString& other) const {
             (void)other;

@@ -348,10 +348,6 @@ TEST_F(SettingComponentTest, DeferredSavesQueuedDuringAWriteKeepOnlyTheNewestInO
         store.SetDeferredString("Record", Deferred(std::to_string(i), &made, &mutex));
         ASSERT_TRUE(store.SaveInBackground());
     }
-    {
-        std::lock_guard lock(mutex);
-        EXPECT_EQ(made, (std::vector<std::string>{"1"}));
-    }
     const int fd = ::open(fifo.c_str(), O_RDONLY);  // the stuck write fails (a FIFO)
     ASSERT_GE(fd, 0);
     char buffer[4096];

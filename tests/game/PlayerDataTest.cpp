@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -252,6 +254,34 @@ TEST_F(PlayerDataTest, ASaveWritesTheRecordAsSavedAndAnUnchangedOneNothing) {
     player.Save();
     EXPECT_NE(inode(), before);
     EXPECT_EQ(Json::parse(StoredRecordOnDisk())["TipsCount"], 8);
+}
+
+// The settings file holds the record's text as a JSON string; the store writes it escaped
+// as it makes it, and the file must be byte for byte what the plain string gives, for text
+// that needs escaping twice too.
+TEST_F(PlayerDataTest, TheFileHoldsTheRecordExactlyAsItsPlainTextWould) {
+    PlayerData d = PlayerData::CreateNew(1710489600123LL);
+    d.StageList = {{1, 4, true, 2, false, true}, {2, 0, false, 1, true, false}};
+    d.ThemeUserList = {{3, true, 1.0f / 3.0f, 2, 1, {3, 0}}};
+    d.DownloadList = {"plain", "quote \" and back\\slash", "line\nbreak\t\x01",
+                      "\xC3\xA9t\xC3\xA9 \xE6\x97\xA5", "bad \xFF byte"};
+    d.WatchAdData = std::vector<std::string>{"Stage__2", "\x7F"};
+    framework::SettingComponent deferred(Dir() / "deferred");
+    framework::SettingComponent plain(Dir() / "plain");
+    deferred.SetInt("Before", 1);
+    plain.SetInt("Before", 1);
+    PlayerDataStore::Save(deferred, d);
+    PlayerDataStore::Flush(deferred);
+    plain.SetString(Constant::Player::PlayerData, PlayerDataText::Write(d));
+    std::ifstream in(deferred.FilePath(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(bytes, plain.Serialize());
+    std::string reason;
+    const auto back = PlayerDataStore::Parse(
+        framework::SettingComponent(Dir() / "deferred").GetString(Constant::Player::PlayerData),
+        reason);
+    ASSERT_TRUE(back) << reason;
+    EXPECT_EQ(back->WatchAdData, d.WatchAdData);
 }
 
 TEST(PlayerDataKeys, DailyAndWatchAdKeys) {

@@ -21,6 +21,9 @@ class RecordText final : public framework::SettingComponent::DeferredString {
 public:
     explicit RecordText(const PlayerData& data) : m_Data(data) {}
     void AppendTo(std::string& out) const override { PlayerDataText::Append(m_Data, out); }
+    void AppendJsonStringTo(std::string& out) const override {
+        PlayerDataText::AppendJsonString(m_Data, out);
+    }
     bool SameAs(const DeferredString& other) const override {
         const auto* record = dynamic_cast<const RecordText*>(&other);
         return record != nullptr && record->m_Data == m_Data;

@@ -16,6 +16,8 @@ public:
     static std::string Write(const PlayerData& data);
     // Appends the same text to `text`.
     static void Append(const PlayerData& data, std::string& text);
+    // Appends the text as a JSON string (quoted and escaped), as the settings file holds it.
+    static void AppendJsonString(const PlayerData& data, std::string& out);
 };
 
 }  // namespace game
