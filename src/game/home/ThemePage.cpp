@@ -16,6 +16,7 @@
 #include "game/gameplay/ResultForms.h"
 #include "game/home/StyleSelectitem.h"
 #include "game/home/Themeitem.h"
+#include "game/ui/FormOrientation.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/UIUtils.h"
 
@@ -66,6 +67,11 @@ bool ThemePage::Setup() {
     m_CancelBtn = bind.OnClick(panel + "CancelBtn", [this] { OnFilterCancel(); });
     m_ResetBtn = bind.OnClick(panel + "ResetBtn", [this] { OnFilterReset(); });
     bind.OnClick("FilterPanel/Bg", [this] { OnFilterCancel(); });
+    // The filter's dim covers the whole window in a landscape one too.
+    engine::Node* dim = m_FilterPanel ? m_FilterPanel->FindChild("Bg") : nullptr;
+    if (auto* orientation = GetNode().GetComponentInParent<FormOrientation>(); orientation && dim) {
+        orientation->AddFullWindowLayer(*dim);
+    }
     m_SetupOk = bind.Ok();
     if (!m_SetupOk) {
         engine::Log::Error(bind.Error());

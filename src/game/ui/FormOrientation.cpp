@@ -57,6 +57,13 @@ void FormOrientation::Update(const engine::FrameTime& time) {
     Refresh();
 }
 
+void FormOrientation::AddFullWindowLayer(engine::Node& layer) {
+    m_Deeper.push_back(layer.Ref());
+    if (m_Handler || !m_Landscape || m_Saved.empty()) return;
+    m_Saved.push_back(RectPlacement::Of(layer));
+    ToColumn();
+}
+
 engine::Vec2 FormOrientation::ParentSize() const {
     const engine::Node* parent = GetNode().Parent();
     return parent ? parent->Transform().Size() : engine::Vec2{};
@@ -99,6 +106,9 @@ void FormOrientation::ToColumn() {
             if (!child->IsDestroyed() && IsFullWindowLayer(*child)) {
                 m_Saved.push_back(RectPlacement::Of(*child));
             }
+        }
+        for (const engine::NodeRef& layer : m_Deeper) {
+            if (layer.Get() != nullptr) m_Saved.push_back(RectPlacement::Of(*layer.Get()));
         }
     }
     // The column: the design width, centred, the window's full height.

@@ -32,6 +32,9 @@ public:
     // change of orientation or window size. Replaces the column layout.
     void SetHandler(std::function<void(bool landscape)> handler);
     bool IsLandscape() const { return m_Landscape; }
+    // A layer deeper in the form that must cover the window too (a dim behind a panel of
+    // a page); its parent spans the column.
+    void AddFullWindowLayer(engine::Node& layer);
     // Lays the form out for the window as it is now.
     void Refresh();
 
@@ -53,6 +56,7 @@ private:
     bool m_Applied = false;
     engine::Vec2 m_Parent;
     std::vector<RectPlacement> m_Saved;  // the form's own rectangle first, then its layers
+    std::vector<engine::NodeRef> m_Deeper;
 };
 
 }  // namespace game
