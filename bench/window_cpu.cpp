@@ -101,7 +101,7 @@ double MeasureWindow(const VirtualDisplay& display, const fs::path& dataDir, dou
 void Run(benchmark::State& state, bool returningPlayer, double seconds) {
     VirtualDisplay display;
     if (display.Display().empty()) {
-        state.SkipWithError("Xvfb is not available");
+        state.SkipWithError(display.Error().c_str());
         return;
     }
     const fs::path dir =

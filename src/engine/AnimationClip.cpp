@@ -1,6 +1,8 @@
 #include "engine/AnimationClip.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,9 @@
 
 namespace engine {
 namespace {
+
+// Rounds a clip may ask for; more is a typing error, not a hint that should run for days.
+constexpr std::int64_t kMaxLoops = 10000;
 
 struct PropertyName {
     AnimProperty property;
@@ -237,6 +242,19 @@ std::optional<AnimationClip> AnimationClip::FromJson(const std::string& name,
         error = "loop: " + error;
         return std::nullopt;
     }
+    if (j.contains("loops")) {
+        const nlohmann::json& loops = j["loops"];
+        if (!loops.is_number_integer() || loops.get<std::int64_t>() < 1 ||
+            loops.get<std::int64_t>() > kMaxLoops) {
+            error = "loops: expected a whole number from 1 to " + std::to_string(kMaxLoops);
+            return std::nullopt;
+        }
+        if (!clip.loop) {
+            error = "loops: only a clip with \"loop\": true plays rounds";
+            return std::nullopt;
+        }
+        clip.loops = loops.get<int>();
+    }
     if (j.contains("next") && !TemplateValues::ReadString(j["next"], clip.next, error)) {
         error = "next: " + error;
         return std::nullopt;
@@ -260,7 +278,7 @@ std::optional<AnimationClip> AnimationClip::FromJson(const std::string& name,
         }
         clip.tracks.push_back(std::move(track));
     }
-    const std::vector<std::string> allowed = {"loop", "next", "tracks"};
+    const std::vector<std::string> allowed = {"loop", "loops", "next", "tracks"};
     for (const auto& [key, value] : j.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             error = "unknown field \"" + key + "\"";

@@ -58,6 +58,10 @@ class AnimationClip {
 public:
     std::string name;
     bool loop = false;
+    // With `loop`: how many rounds it plays before it holds its last frame and finishes
+    // (0: it loops until stopped). A hint that pulses a few times and then keeps still
+    // lets a window left alone stop drawing.
+    int loops = 0;
     // Clip to play when this one ends (not looping); empty to hold the last frame.
     std::string next;
     std::vector<AnimationTrack> tracks;

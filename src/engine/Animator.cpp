@@ -49,6 +49,7 @@ bool Animator::Play(const std::string& clip, float normalizedTime) {
     m_Clip = &it->second;
     Bind(*m_Clip);
     m_Time = Clamp01(normalizedTime) * m_Clip->Length();
+    m_Round = 0;
     m_Playing = true;
     Apply();
     return true;
@@ -88,10 +89,16 @@ void Animator::Update(const FrameTime& time) {
     const float length = m_Clip->Length();
     m_Time += dt;
     if (m_Clip->loop && length > 0.0f) {
-        m_Time = std::fmod(m_Time, length);
-        if (m_Time < 0.0f) m_Time += length;
-        Apply();
-        return;
+        // A clip with a number of rounds ends like one that does not loop after its last.
+        if (m_Clip->loops > 0 && m_Time >= length) {
+            m_Round += static_cast<int>(m_Time / length);
+        }
+        if (m_Clip->loops <= 0 || m_Round < m_Clip->loops || m_Time < 0.0f) {
+            m_Time = std::fmod(m_Time, length);
+            if (m_Time < 0.0f) m_Time += length;
+            Apply();
+            return;
+        }
     }
     if (m_Time < length && m_Time >= 0.0f) {
         Apply();

@@ -1,8 +1,9 @@
 #pragma once
 // Plays keyframe clips on a node and its children: a named trigger ("Spot", "Win",
 // "Like") starts the clip mapped to it from its first frame; the clip ends on its last key,
-// holds it, and hands over to its `next` clip when it names one. With speed 0 a clip can be
-// scrubbed by normalised time (a collapsing header that follows a list).
+// holds it, and hands over to its `next` clip when it names one; a looping clip plays
+// until stopped, or its `loops` rounds and then ends the same way. With speed 0 a clip
+// can be scrubbed by normalised time (a collapsing header that follows a list).
 
 #include <map>
 #include <string>
@@ -33,6 +34,8 @@ public:
     // Plays `clip` from `normalizedTime` (0..1 of its length) and applies that frame at once.
     bool Play(const std::string& clip, float normalizedTime = 0.0f);
     void Stop() { m_Playing = false; }
+    // Plays the current clip (before the first one, the default clip) again from its start.
+    bool Replay() { return Play(m_Current.empty() ? m_Default : m_Current); }
 
     float Speed() const { return m_Speed; }
     void SetSpeed(float speed) { m_Speed = speed; }
@@ -65,6 +68,7 @@ private:
     const AnimationClip* m_Clip = nullptr;
     std::vector<Binding> m_Bindings;  // tracks of the current clip and their nodes
     float m_Time = 0.0f;
+    int m_Round = 0;  // rounds of a looping clip played to their end
     float m_Speed = 1.0f;
     bool m_Unscaled = false;
     bool m_Playing = false;

@@ -256,7 +256,7 @@ void App::SetWindowSize(int width, int height) {
 
 int App::Run(int maxFrames) {
     if (!m_Ok) return 1;
-    m_SkipUnchanged = m_Window != nullptr;
+    m_SkipUnchanged = m_Window != nullptr || m_SkipUnchangedSteps;
     m_QuietFrames = 0;
     m_ForceDraw = true;
     const Uint64 frequency = SDL_GetPerformanceFrequency();
@@ -286,7 +286,7 @@ int App::Run(int maxFrames) {
         Log::Info("App: " + std::to_string(m_FramesPresented) + " frames drawn, " +
                   std::to_string(m_FramesSkipped) + " unchanged ones skipped");
     }
-    m_SkipUnchanged = false;
+    m_SkipUnchanged = m_SkipUnchangedSteps;
     if (!m_QuitNotified && m_QuitRequested) {
         m_QuitNotified = true;
         OnApplicationQuit.Invoke();
@@ -327,6 +327,13 @@ void App::Sleep(double seconds) {
     // Whole milliseconds, never a busy wait: the schedule in Run() absorbs the rounding.
     const Uint32 ms = static_cast<Uint32>(seconds * 1000.0);
     if (ms > 0) SDL_Delay(ms);
+}
+
+void App::SetSkipUnchangedFrames(bool on) {
+    m_SkipUnchangedSteps = on;
+    m_SkipUnchanged = on;
+    m_QuietFrames = 0;
+    m_ForceDraw = true;
 }
 
 void App::Quit() {
@@ -372,7 +379,7 @@ void App::Frame(double realDt, bool stepped) {
     UpdateComponents(t);
     Layout();
     if (m_SkipUnchanged) {
-        Present(events > 0 || m_Tweens->ActiveCount() > 0);
+        Present(events > 0 || m_Tweens->ShownCount() > 0);
     } else {
         RenderScene();
         m_PostRender.Invoke();

@@ -94,6 +94,11 @@ public:
     // Frames Run() has drawn and presented, and frames it ran without drawing anything new.
     long long FramesPresented() const { return m_FramesPresented; }
     long long FramesSkipped() const { return m_FramesSkipped; }
+    // Stepped frames decide as a window does: each frame is fingerprinted, and once nothing
+    // has changed for a few frames one that looks like the last is not drawn (counted as
+    // skipped, Resting() turns true). Tests watch on a virtual clock whether a screen left
+    // alone lets its window rest.
+    void SetSkipUnchangedFrames(bool on);
     void Quit();
     bool QuitRequested() const { return m_QuitRequested; }
     // One frame that lasted `dt` seconds (virtual clock).
@@ -203,6 +208,7 @@ private:
     int m_LastDrawCalls = 0;
     // Set by Run(): frames are fingerprinted and one that looks like the last is not drawn.
     bool m_SkipUnchanged = false;
+    bool m_SkipUnchangedSteps = false;  // the same for stepped frames
     bool m_ForceDraw = false;  // the window needs a redraw (exposed, resized)
     int m_QuietFrames = 0;     // frames in a row with no input and nothing changed
     std::uint64_t m_LastSignature = 0;

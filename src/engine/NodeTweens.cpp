@@ -43,6 +43,10 @@ private:
 
 template <typename T>
 Tween& LinkComponent(Tween& tween, const ComponentRef<T>& ref) {
+    tween.SetShownWhile([ref] {
+        const Node* n = ref.GetNode();
+        return n != nullptr && n->ActiveInHierarchy();
+    });
     return tween.SetLink(ref.GetNode(), [ref] { return ref.Get() != nullptr; });
 }
 
@@ -112,6 +116,10 @@ Tween TransformTween(TweenManager& tweens, Node& node, Vec2 to, float duration,
 
 Tween& NodeTweens::Link(Tween& tween, Node& node) {
     NodeRef ref = node.Ref();
+    tween.SetShownWhile([ref] {
+        const Node* n = ref.Get();
+        return n != nullptr && n->ActiveInHierarchy();
+    });
     return tween.SetLink(&node, [ref] { return ref.Get() != nullptr; });
 }
 

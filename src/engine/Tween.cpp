@@ -105,6 +105,11 @@ Tween& Tween::SetLink(const void* target, std::function<bool()> alive) {
     return *this;
 }
 
+Tween& Tween::SetShownWhile(std::function<bool()> shown) {
+    if (auto* s = State()) s->linkShown = std::move(shown);
+    return *this;
+}
+
 Tween& Tween::SetAutoPlay(bool autoPlay) {
     if (auto* s = State(); s != nullptr && !s->started) s->paused = !autoPlay;
     return *this;

@@ -59,6 +59,9 @@ public:
     // Binds the tween's life to something else's: the tween is killed (without
     // completing) on the first update where `alive` answers false. Also sets the target.
     Tween& SetLink(const void* target, std::function<bool()> alive);
+    // While `shown` answers false the tween changes nothing on screen (its node is hidden),
+    // so it does not keep a window drawing; it still runs.
+    Tween& SetShownWhile(std::function<bool()> shown);
     // A tween created paused waits for Play().
     Tween& SetAutoPlay(bool autoPlay);
 

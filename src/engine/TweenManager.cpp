@@ -303,6 +303,14 @@ int TweenManager::ActiveCount() const {
     return n;
 }
 
+int TweenManager::ShownCount() const {
+    int n = 0;
+    for (const auto& s : m_States) {
+        n += s->alive && s->parent == TweenState::kNone && !s->paused && s->Shown() ? 1 : 0;
+    }
+    return n;
+}
+
 int TweenManager::CountWithTarget(const void* target) const {
     int n = 0;
     for (const auto& s : m_States) {

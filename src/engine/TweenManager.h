@@ -48,6 +48,9 @@ public:
     int PlayAll(const void* target);
     // Number of free-running tweens (not counting those inside sequences).
     int ActiveCount() const;
+    // Of those, the ones that can change what is on screen: playing, and not linked to a
+    // hidden node. A window draws every frame while there are any.
+    int ShownCount() const;
     // Number of free-running tweens with this target (those KillAll(target) would kill).
     int CountWithTarget(const void* target) const;
 

@@ -50,6 +50,7 @@ struct TweenState {
     float timeScale = 1.0f;
     const void* target = nullptr;
     std::function<bool()> linkAlive;
+    std::function<bool()> linkShown;
 
     // Values: `to` as given; `start` and `change` fixed when the tween starts.
     Values from{};
@@ -93,6 +94,7 @@ struct TweenState {
         return duration * static_cast<double>(loops);
     }
     bool LinkDead() const { return linkAlive && !linkAlive(); }
+    bool Shown() const { return !linkShown || linkShown(); }
 };
 
 }  // namespace engine

@@ -485,6 +485,37 @@ TEST_F(HomeFormTest, AnIdlePlayerIsShownWhereToGoOn) {
     EXPECT_EQ(GameService::Instance().CurStageId, 5);
 }
 
+// A home screen left alone comes to rest: once the tap hint has pulsed its rounds nothing
+// on it moves, so a window stops drawing (every later frame looks like the last). A touch
+// hides the hint, and when it comes back it pulses again.
+TEST_F(HomeFormTest, AHomeScreenLeftAloneComesToRest) {
+    BootHome([](PlayerData& data) { Won(data, 1, 3); });
+    HomeForm& home = *Home();
+    App().SetSkipUnchangedFrames(true);
+    App().StepSeconds(3.5f);
+    ASSERT_TRUE(home.Finger()->ActiveSelf());
+    const long long pulsing = App().FramesPresented();
+    App().StepSeconds(1.0f);
+    EXPECT_GT(App().FramesPresented() - pulsing, 30) << "the hint pulses while it is new";
+
+    App().StepSeconds(5.0f);
+    const long long settled = App().FramesPresented();
+    App().StepSeconds(30.0f);
+    EXPECT_EQ(App().FramesPresented(), settled) << "30 s left alone drew new frames";
+    EXPECT_TRUE(App().Resting());
+    EXPECT_EQ(App().Tweens().ShownCount(), 0);
+    EXPECT_TRUE(home.Finger()->ActiveSelf()) << "the hint stays, still";
+
+    DragList(300.0f);
+    EXPECT_FALSE(home.Finger()->ActiveSelf());
+    App().StepSeconds(3.5f);
+    ASSERT_TRUE(home.Finger()->ActiveSelf());
+    const long long again = App().FramesPresented();
+    App().StepSeconds(1.0f);
+    EXPECT_GT(App().FramesPresented() - again, 30) << "the hint pulses again when it is back";
+    App().SetSkipUnchangedFrames(false);
+}
+
 // A row asks for the small pictures of the stages it shows, whatever the tab, once per
 // picture set, and only for stages the player can reach.
 TEST_F(HomeFormTest, ThumbnailsNotYetDownloadedAreAskedForByTheRowThatShowsThem) {

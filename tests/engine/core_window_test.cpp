@@ -114,7 +114,7 @@ TEST(NoDisplay, RunsHeadlessAndHonoursTheFrameLimit) {
 class WindowLoop : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (m_Display.Display().empty()) GTEST_SKIP() << "Xvfb is not available";
+        if (m_Display.Display().empty()) GTEST_SKIP() << m_Display.Error();
         ::setenv("DISPLAY", m_Display.Display().c_str(), 1);
         ::setenv("SDL_VIDEODRIVER", "x11", 1);
         engine::AppConfig config;

@@ -92,6 +92,29 @@ TEST_F(TweenNodeTest, TweensAndTimersDieWithTheirNode) {
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
+// Tweens of a hidden node (a closed form kept for reuse) or paused ones change nothing on
+// screen, so they do not keep a window drawing; they still run and come back with the node.
+TEST_F(TweenNodeTest, OnlyTweensOfShownNodesCountAsShown) {
+    Node* icon = panel->CreateChild("Icon");
+    auto* image = icon->AddComponent<Image>();
+    NodeTweens::Scale(tweens, *icon, 0.5f, 1.5f).SetLoops(Tween::kInfinite, LoopType::Yoyo);
+    NodeTweens::Fade(tweens, *image, 0.0f, 1.5f).SetLoops(Tween::kInfinite);
+    Tween free = tweens.Value(0.0f, 1.0f, 1.0f, [](float) {});
+    Step();
+    EXPECT_EQ(tweens.ShownCount(), 3);
+    panel->SetActive(false);
+    Step();
+    EXPECT_EQ(tweens.ShownCount(), 1) << "only the tween bound to no node";
+    free.Pause();
+    EXPECT_EQ(tweens.ShownCount(), 0);
+    EXPECT_EQ(tweens.ActiveCount(), 3);
+    const float before = icon->Transform().LocalScale().x;
+    Step(30);
+    EXPECT_NE(icon->Transform().LocalScale().x, before) << "a hidden node's tween still runs";
+    panel->SetActive(true);
+    EXPECT_EQ(tweens.ShownCount(), 2);
+}
+
 TEST_F(TweenNodeTest, RemovedComponentIsNoLongerTouched) {
     auto* image = panel->AddComponent<Image>();
     Tween fade = NodeTweens::Fade(tweens, *image, 0.0f, 1.0f);

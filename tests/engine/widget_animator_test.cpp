@@ -1,5 +1,6 @@
 // Animator triggers play clips from the template on the game clock, end exactly on their
-// last key, and hand over to their next clip.
+// last key, and hand over to their next clip; a loop with a number of rounds ends after
+// them.
 
 #include "widget_fixture.h"
 
@@ -81,6 +82,40 @@ TEST_F(WidgetAnimator, GameClockScaleAndScrubbing) {
     animator->SetTrigger("Nope");
     EXPECT_TRUE(captured.Contains("no clip for trigger \"Nope\""));
     EXPECT_EQ(animator->CurrentClip(), "Idle");
+}
+
+// A hint that taps three rounds and then keeps still on its last frame, however long the
+// frames are, and taps its rounds again when replayed.
+TEST_F(WidgetAnimator, ALoopWithRoundsEndsOnItsLastFrame) {
+    engine::Node* finger = Place("Finger", {540, 960}, {100, 100});
+    auto* animator = finger->AddComponent<engine::Animator>();
+    std::string error;
+    auto clip = engine::AnimationClip::FromJson(
+        "Tap",
+        nlohmann::json::parse(R"({"loop": true, "loops": 3, "tracks": [
+            {"property": "scale", "keys": [[0, 1], [0.5, 0.5], [1, 0.8]]}]})"),
+        error);
+    ASSERT_TRUE(clip) << error;
+    animator->AddClip(std::move(*clip));
+    std::vector<std::string> finished;
+    animator->onClipFinished.Add([&](const std::string& name) { finished.push_back(name); });
+
+    for (const float dt : {1.0f / 60.0f, 0.7f}) {
+        finished.clear();
+        ASSERT_TRUE(animator->Play("Tap"));
+        app->StepSeconds(2.5f, dt);
+        EXPECT_TRUE(animator->IsPlaying()) << "still in its third round, dt " << dt;
+        app->StepSeconds(1.0f, dt);
+        EXPECT_FALSE(animator->IsPlaying()) << dt;
+        EXPECT_FLOAT_EQ(finger->Transform().LocalScale().x, 0.8f) << "its last frame, dt " << dt;
+        EXPECT_EQ(finished, std::vector<std::string>{"Tap"});
+        app->StepSeconds(5.0f, dt);
+        EXPECT_FLOAT_EQ(finger->Transform().LocalScale().x, 0.8f);
+    }
+    EXPECT_TRUE(animator->Replay());
+    app->StepSeconds(0.5f);
+    EXPECT_TRUE(animator->IsPlaying());
+    EXPECT_NEAR(finger->Transform().LocalScale().x, 0.5f, 0.02f);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ TEST(WidgetClip, ErrorsNameTrackAndProblem) {
         {R"({"tracks": [], "lop": true})", "unknown field \"lop\""},
         {R"({"tracks": [{"property": "alpha", "ease": "bouncy", "keys": [[0, 1]]}]})",
          "unknown ease \"bouncy\""},
+        {R"({"loops": 3, "tracks": []})", "only a clip with \"loop\": true"},
+        {R"({"loop": true, "loops": 0, "tracks": []})", "a whole number from 1 to 10000"},
+        {R"({"loop": true, "loops": 2.5, "tracks": []})", "a whole number"},
+        {R"({"loop": true, "loops": 18446744073709551615, "tracks": []})", "a whole number"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -184,6 +184,34 @@ TEST_F(CommandChannel, TimeoutSweepFailsOneCommandPerTickOldestFirst) {
     EXPECT_EQ(commands.PendingCount(), 1u);
 }
 
+// The answer loop runs every frame only while answers wait: with a command out it sleeps
+// until that command could time out, and with nothing pending it stops, so an idle game's
+// window is not woken 60 times a second.
+TEST_F(CommandChannel, TheAnswerLoopSleepsUntilSomethingIsDue) {
+    auto& commands = CommandService::Instance();
+    Outcome outcome;
+    auto nd = MakeCommand("time", outcome);
+    ASSERT_TRUE(commands.PassDuplicateCheck(nd));
+    commands.InitData();
+    m_App->StepFrames(2);
+    EXPECT_NEAR(m_App->Timers().NextDueIn(1.0), kTimeoutSeconds, 0.1);
+    m_App->StepSeconds(kTimeoutSeconds + 0.1f);
+    EXPECT_EQ(outcome.calls, 1);
+    EXPECT_EQ(outcome.errorCode, CommandService::kErrorNoAnswer);
+    EXPECT_GT(m_App->Timers().NextDueIn(1.0), 3600.0) << "nothing pending, nothing to wake for";
+
+    // An answer arriving wakes the loop for the next frame.
+    Outcome answered;
+    auto next = MakeCommand("time", answered);
+    ASSERT_TRUE(commands.PassDuplicateCheck(next));
+    commands.AddAnswer(
+        "time", next->Index,
+        NetService::SynthesisedAnswer("time", std::to_string(next->Index), {{"mValue", "now"}}));
+    m_App->StepFrames(2);
+    EXPECT_EQ(answered.calls, 1);
+    EXPECT_EQ(answered.status, CallBackStatus::CALL_SUCCESS);
+}
+
 TEST_F(CommandChannel, BaseDelegateReadsTheBuiltInVocabulary) {
     CommandDelegate base;
     const auto read = [&](const std::string& command, const std::string& data) {

@@ -994,6 +994,8 @@ bool HomeForm::PointFingerAt(engine::Node* target) {
     const engine::Rect r = rect.GetRect();
     // The fingertip rests on the target's lower right quarter.
     m_Finger->Transform().SetPosition(rect.LocalToWorld({r.x + r.w * 0.7f, r.y + r.h * 0.3f}));
+    // Each time it comes back it taps its few rounds again, then keeps still.
+    if (auto* tap = m_Finger->GetComponent<engine::Animator>()) tap->Replay();
     m_Finger->SetActive(true);
     return true;
 }

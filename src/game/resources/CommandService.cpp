@@ -36,17 +36,52 @@ void CommandService::InitData() {
 }
 
 void CommandService::EnsureTimer() {
-    if (mTimer.IsActive()) return;
+    if (mTimer.IsActive() && mTicking) return;
     engine::TimerManager* timers = Timers();
     if (timers == nullptr) return;
+    mTimer.Cancel();
     // Network answers do not wait for a paused game: the loop follows the real clock.
     mTimer = timers->Repeat(
         kTickSeconds, [this] { Tick(); }, engine::TimerManager::kForever,
         engine::TimerManager::Clock::Real);
+    mTicking = true;
+}
+
+void CommandService::SleepUntilNextTimeout() {
+    const std::int64_t timeout = TimeoutMillis();
+    const std::int64_t now = QKTimeUtils::CurrentTimeMillis();
+    bool any = false;
+    std::int64_t next = 0;
+    for (const auto& [key, nd] : mCommandList) {
+        if (nd->RequestStatus == ERequestStatus::RS_NONE) continue;
+        // A command times out once more than `timeout` has passed since it was sent.
+        const std::int64_t due = nd->Time + timeout + 1;
+        if (!any || due < next) next = due;
+        any = true;
+    }
+    if (!any) {
+        mTimer.Cancel();
+        mTicking = false;
+        return;
+    }
+    const double wait = static_cast<double>(next - now) / 1000.0;
+    if (wait <= 2.0 * kTickSeconds) return;  // due about now: the loop goes on
+    engine::TimerManager* timers = Timers();
+    if (timers == nullptr) return;
+    mTimer.Cancel();
+    mTimer = timers->Once(
+        wait,
+        [this] {
+            EnsureTimer();
+            Tick();
+        },
+        engine::TimerManager::Clock::Real);
+    mTicking = false;
 }
 
 void CommandService::DoDestroy() {
     mTimer.Cancel();
+    mTicking = false;
     mCommands.clear();
     mCommandList.clear();
     mRemoveList.clear();
@@ -114,6 +149,7 @@ void CommandService::Tick() {
         mRemoveList.clear();
     }
     SweepTimeouts();
+    if (mCommands.empty()) SleepUntilNextTimeout();
 }
 
 void CommandService::HandleAnswer(const WaitingAnswer& answer) {

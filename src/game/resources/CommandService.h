@@ -1,9 +1,11 @@
 #pragma once
 // Tracks the commands of the game-server channel from sending to answer. A command is sent
 // when allowed (not queued, not refused as a duplicate); its answer waits in mCommands
-// until the answer loop, which runs every 1/60 s on the real clock, settles the pending
-// command it belongs to and tells its callback. A command that gets no answer within the
-// web-request timeout fails with -404; at most one times out per tick.
+// until the answer loop, which runs every 1/60 s on the real clock while answers wait,
+// settles the pending command it belongs to and tells its callback. A command that gets no
+// answer within the web-request timeout fails with -404; at most one times out per tick.
+// With no answer waiting the loop sleeps until the next timeout is due, and with nothing
+// pending it stops, so an idle game is not woken 60 times a second.
 
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +87,11 @@ private:
     friend class QKInstance<CommandService>;
     CommandService() = default;
 
+    // Runs the answer loop every 1/60 s from the next frame on.
     void EnsureTimer();
+    // After a tick with no answer waiting: sleeps until the next command can time out, or
+    // stops when none can.
+    void SleepUntilNextTimeout();
     void HandleAnswer(const WaitingAnswer& answer);
     void SweepTimeouts();
     // Forgets the command, then tells its callback and the delegate of the failure.
@@ -93,6 +99,7 @@ private:
     static std::int64_t TimeoutMillis();
 
     engine::TimerHandle mTimer;
+    bool mTicking = false;  // mTimer is the 1/60 s loop, not the wake-up for a timeout
     static inline engine::TimerManager* s_Timers = nullptr;
 };
 
