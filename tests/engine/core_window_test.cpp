@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "HangGuard.h"
 #include "core_support.h"
 #include "engine/RenderBackend.h"
 #include "engine/Texture.h"
@@ -138,19 +139,22 @@ protected:
 };
 
 // A still window rests between frames yet runs its timers: the loop waits for the next one
-// instead of drawing 60 identical frames a second.
+// instead of drawing 60 identical frames a second. The window must first have come to
+// rest, which takes a few drawn frames: under an emulator those take tenths of a second
+// each, so the timers move out with the hang guards' scale.
 TEST_F(WindowLoop, StillWindowRestsAndStillRunsTimers) {
+    const double scale = pictavo_testing::WallClockScale();
     bool fired = false;
     bool restingWhenFired = false;
     app->Timers().Once(
-        0.4,
+        0.4 * scale,
         [&] {
             fired = true;
             restingWhenFired = app->Resting();
         },
         engine::TimerManager::Clock::Real);
     app->Timers().Once(
-        0.8, [&] { app->Quit(); }, engine::TimerManager::Clock::Real);
+        0.8 * scale, [&] { app->Quit(); }, engine::TimerManager::Clock::Real);
     EXPECT_EQ(app->Run(), 0);
     EXPECT_TRUE(fired);
     EXPECT_TRUE(restingWhenFired) << "nothing moved, so the loop was waiting for the timer";
