@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -110,6 +112,40 @@ TEST(NoDisplay, RunsHeadlessAndHonoursTheFrameLimit) {
     EXPECT_EQ(app.Run(5), 0);
     EXPECT_EQ(app.Time().FrameCount(), 5u);
     EXPECT_EQ(app.ScreenSize(), (engine::Vec2{120, 200}));
+}
+
+// The virtual display takes the number Xvfb reports, even when it comes in pieces (Xvfb
+// writes the newline on its own, and a loaded machine reads in between); a server that
+// ends without reporting one leaves the display empty. A stand-in Xvfb on the PATH plays
+// both.
+TEST(VirtualDisplay, TakesTheReportedNumberOnlyWhenComplete) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("pictavo_fake_xvfb_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    ::setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+    struct Case {
+        const char* what;
+        const char* reply;  // shell run with the display's descriptor as $fd
+        const char* display;
+    };
+    const Case cases[] = {
+        {"number, then the newline later", "printf 7 >&$fd; sleep 0.3; printf '\\n' >&$fd", ":7"},
+        {"number and newline at once", "printf '12\\n' >&$fd", ":12"},
+        {"ends without a newline", "printf 3 >&$fd; exit 1", ""},
+        {"ends without a word", "exit 1", ""},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream script(dir / "Xvfb");
+            script << "#!/bin/sh\nfd=$2\neval \"" << c.reply << "\"\nexec sleep 30\n";
+        }
+        std::filesystem::permissions(dir / "Xvfb", std::filesystem::perms::owner_all);
+        xvfb::VirtualDisplay display;
+        EXPECT_EQ(display.Display(), c.display) << c.what;
+    }
+    ::setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 class WindowLoop : public ::testing::Test {
