@@ -32,6 +32,11 @@ public:
         if (::pipe(out) != 0) return false;
         std::vector<std::string> argv = {"bash", std::string(PICTAVO_SOURCE_DIR) + "/tools/serve"};
         argv.insert(argv.end(), args.begin(), args.end());
+        // A cross build's pack tool is for the other processor: it runs through the same
+        // emulator as the tests.
+        if (const std::string emulator = PICTAVO_TEST_EMULATOR; !emulator.empty()) {
+            argv.insert(argv.end(), {"--emulator", emulator});
+        }
         m_Pid = ::fork();
         if (m_Pid == 0) {
             ::dup2(out[1], STDOUT_FILENO);
