@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "framework/DownloadRecord.h"
@@ -66,12 +68,17 @@ TEST(DownloadCrash, AKilledDownloadLeavesNoBadFileAndTheNextRunCompletes) {
     envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
     std::string filter = "--gtest_filter=DownloadCrashChild.*";
-    char* argv[] = {self.data(), filter.data(), nullptr};
+    // A cross build's test program is for the other processor: the child runs through the
+    // same emulator as this one.
+    std::string emulator = PICTAVO_TEST_EMULATOR;
+    std::vector<char*> argv;
+    if (!emulator.empty()) argv.push_back(emulator.data());
+    argv.insert(argv.end(), {self.data(), filter.data(), nullptr});
 
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        ::execve(self.c_str(), argv, envp.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     // Kill it once the small file is in place and the big one is part-way.
