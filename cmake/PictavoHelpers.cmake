@@ -21,6 +21,7 @@ function(pictavo_layer_library name dir)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  pictavo_precompile(${name} common)
 endfunction()
 
 # pictavo_test_suite(LABEL DIR [LINKS ...]): one GoogleTest executable of every .cpp in
@@ -35,6 +36,7 @@ function(pictavo_test_suite label dir)
   target_include_directories(test_${label} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests
                              ${CMAKE_SOURCE_DIR}/tools)
   target_link_libraries(test_${label} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  pictavo_precompile(test_${label} test)
   target_compile_definitions(test_${label} PRIVATE
     PICTAVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     PICTAVO_CONTENT_DIR="${PICTAVO_CONTENT_DIR}"

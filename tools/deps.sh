@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PICTAVO_PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git lld
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libcairo2-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
