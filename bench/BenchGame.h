@@ -11,7 +11,9 @@
 
 #include "engine/App.h"
 #include "engine/Node.h"
+#include "engine/RectTransform.h"
 #include "framework/ProcedureManager.h"
+#include "framework/UIComponent.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
@@ -123,7 +125,29 @@ public:
         for (int i = 0; i < kLoadFrames && !UIExtension::HasUIForm(UIFormId::StageSuccessForm); ++i)
             App().Step();
         App().StepSeconds(1.0f);
-        return UIExtension::HasUIForm(UIFormId::StageSuccessForm);
+        if (!UIExtension::HasUIForm(UIFormId::StageSuccessForm)) return false;
+        // The first clear of some stages asks for a rating above the result: answer it as
+        // a player would ("just fine") and let it close by itself.
+        App().StepSeconds(1.0f);
+        if (auto* rate = UIExtension::GetUIForm(UIFormId::LevelEvaluateForm)) {
+            if (!TapNode(rate->GetNode().Find("Panel/SelectPage/JustBtn"))) return false;
+            for (int i = 0; i < kLoadFrames && UIExtension::HasUIForm(UIFormId::LevelEvaluateForm);
+                 ++i)
+                App().Step();
+        }
+        return UIExtension::HasUIForm(UIFormId::StageSuccessForm) &&
+               !UIExtension::HasUIForm(UIFormId::LevelEvaluateForm);
+    }
+
+    // The forms open now, by template name, for a bench to say where a run stopped.
+    static std::string OpenFormNames() {
+        std::string names;
+        for (framework::UIForm* form : game::GameEntry::UI().GetAllLoadedUIForms()) {
+            std::string name = form->UIFormAssetName();
+            name = name.substr(name.rfind('/') + 1);
+            names += (names.empty() ? "" : ", ") + name;
+        }
+        return names.empty() ? "none" : names;
     }
 
     game::GameForm* Board() const {
@@ -136,6 +160,14 @@ public:
     }
 
 private:
+    // Taps the middle of a node's rectangle; false when there is no node.
+    bool TapNode(engine::Node* node) {
+        if (node == nullptr) return false;
+        const auto& rect = node->Transform();
+        App().Tap(rect.LocalToWorld(rect.GetRect().Center()));
+        App().StepFrames(2);
+        return true;
+    }
     bool InMain() const {
         return dynamic_cast<game::ProcedureMain*>(
                    game::GameEntry::Procedure().CurrentProcedure()) != nullptr;

@@ -6,18 +6,30 @@
 // "rss3_mb" / "rss30_mb" resident memory after stages 3 and 30, "growth_mb_per_stage" the
 // mean growth from stage 3 to stage 30 (goal: none; allocator noise stays under 0.1 MB),
 // "ratio" = peak / 120 MB in the peak run, growth / 0.1 MB in the growth run.
-// Both runs report the one session, played once.
+// Both runs report the one session, played once. After the run a table on stderr shows,
+// stage by stage, what the process holds: resident and heap bytes, live textures and their
+// pixels, atlases in the caches, loaded assets, kept form instances and resampled images.
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchGame.h"
+#include "engine/AtlasCache.h"
 #include "engine/Log.h"
+#include "engine/RenderBackend.h"
+#include "engine/Texture.h"
+#include "framework/ResourceComponent.h"
+#include "framework/UIComponent.h"
+#include "game/app/GameEntry.h"
+#include "game/ui/UIUtils.h"
 
 namespace {
 
@@ -37,9 +49,53 @@ double StatusMb(const std::string& field) {
     return 0.0;
 }
 
+constexpr double kMb = 1024.0 * 1024.0;
+
+// What the process holds after one stage.
+struct Snapshot {
+    int stage = 0;
+    double rssMb = 0.0;
+    double heapMb = 0.0;  // allocated from malloc, arenas and mapped blocks
+    long textures = 0;
+    double textureMb = 0.0;
+    std::size_t engineAtlases = 0, uiAtlases = 0, loadedAssets = 0;
+    int pooledForms = 0;
+    double resampledMb = 0.0;
+};
+
+Snapshot Take(bench::BenchGame& game, int stage) {
+    Snapshot s;
+    s.stage = stage;
+    s.rssMb = StatusMb("VmRSS");
+    const struct mallinfo2 heap = mallinfo2();
+    s.heapMb = static_cast<double>(heap.uordblks + heap.hblkhd) / kMb;
+    s.textures = engine::Texture::LiveCount();
+    s.textureMb = static_cast<double>(engine::Texture::LiveBytes()) / kMb;
+    s.engineAtlases = engine::AtlasCache::Count();
+    s.uiAtlases = game::UIUtils::CachedAtlasCount();
+    s.loadedAssets = game::GameEntry::Resource().LoadedAssetCount();
+    s.pooledForms = game::GameEntry::UI().PooledInstanceCount();
+    s.resampledMb = static_cast<double>(game.App().Backend().Rasterizer().Cache().Bytes()) / kMb;
+    return s;
+}
+
+void PrintSnapshots(const std::vector<Snapshot>& snapshots) {
+    std::fprintf(stderr,
+                 "%5s %5s %8s %8s %8s %8s %8s %8s %8s %8s %10s\n", "n", "stage", "rss_mb",
+                 "heap_mb", "textures", "tex_mb", "atl_eng", "atl_ui", "assets", "pooled",
+                 "resamp_mb");
+    for (std::size_t i = 0; i < snapshots.size(); ++i) {
+        const Snapshot& s = snapshots[i];
+        std::fprintf(stderr, "%5zu %5d %8.1f %8.1f %8ld %8.1f %8zu %8zu %8zu %8d %10.1f\n", i,
+                     s.stage, s.rssMb, s.heapMb, s.textures, s.textureMb, s.engineAtlases,
+                     s.uiAtlases, s.loadedAssets, s.pooledForms, s.resampledMb);
+    }
+}
+
 struct Session {
     std::string error;
     std::vector<double> rssAfter;  // MB after each stage
+    std::vector<Snapshot> snapshots;
     double peakMb = 0.0;
 };
 
@@ -53,15 +109,24 @@ const Session& PlayedSession() {
         session->error = "the game did not start";
         return *session;
     }
+    session->snapshots.push_back(Take(game, 0));  // started, before the first stage
     for (int i = 0; i < kStages; ++i) {
         const int stage = i % kShippedStages + 1;
-        if (game.StartStage(stage) == nullptr || !game.WinStage()) {
-            session->error = "stage " + std::to_string(stage) + " could not be played";
+        if (game.StartStage(stage) == nullptr) {
+            session->error = "stage " + std::to_string(stage) + " (the " + std::to_string(i + 1) +
+                             "th played) did not start; open: " + game.OpenFormNames();
             return *session;
         }
-        session->rssAfter.push_back(StatusMb("VmRSS"));
+        if (!game.WinStage()) {
+            session->error = "stage " + std::to_string(stage) + " (the " + std::to_string(i + 1) +
+                             "th played) was not won; open: " + game.OpenFormNames();
+            return *session;
+        }
+        session->snapshots.push_back(Take(game, stage));
+        session->rssAfter.push_back(session->snapshots.back().rssMb);
     }
     session->peakMb = StatusMb("VmHWM");
+    PrintSnapshots(session->snapshots);
     return *session;
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 
 #include "engine/Log.h"
 
@@ -15,6 +14,7 @@ namespace {
 constexpr int kMinSize = 1;
 constexpr int kMaxSize = 512;
 constexpr int kProbeSize = 16;
+constexpr std::streamoff kMaxFileBytes = 256 << 20;
 
 bool EnsureTtf(std::string& error) {
     if (TTF_WasInit() > 0) return true;
@@ -23,11 +23,18 @@ bool EnsureTtf(std::string& error) {
     return false;
 }
 
+// The whole file in a buffer of exactly its size: the bytes stay for the face's lifetime
+// (a CJK face is several megabytes), so no growth slack is kept.
 bool ReadFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    // The open fonts address the buffer with an int; no real face comes near the cap.
+    if (size <= 0 || size > kMaxFileBytes) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(out.data()), size);
+    return in.gcount() == size;
 }
 
 }  // namespace

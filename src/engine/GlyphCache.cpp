@@ -19,16 +19,7 @@ const GlyphCache::Glyph& GlyphCache::Get(char32_t codepoint) {
 }
 
 const Texture& GlyphCache::PageTexture(int page) {
-    Page& p = m_Pages[static_cast<std::size_t>(page)];
-    if (p.dirty) {
-        if (p.texture) {
-            p.texture.Update(p.pixels);
-        } else {
-            p.texture = Texture::FromPixels(p.pixels);
-        }
-        p.dirty = false;
-    }
-    return p.texture;
+    return m_Pages[static_cast<std::size_t>(page)].texture;
 }
 
 bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
@@ -83,16 +74,17 @@ GlyphCache::Glyph GlyphCache::Render(char32_t codepoint) {
     const int h = y1 - y0 + 1;
     if (x1 >= 0 && Place(w, h, page, px, py)) {
         Page& p = m_Pages[static_cast<std::size_t>(page)];
+        // Drawn straight into the texture's pixels, which the next draw uploads.
+        PixelBuffer& pixels = *p.texture.EditPixels();
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* src = base + surface->pitch * (y0 + y) + x0 * 4;
             for (int x = 0; x < w; ++x) {
-                std::uint8_t* dst = p.pixels.rgba.data() +
+                std::uint8_t* dst = pixels.rgba.data() +
                                     (static_cast<std::size_t>(py + y) * kPageSize + px + x) * 4;
                 dst[0] = dst[1] = dst[2] = 255;
                 dst[3] = src[x * 4 + 3];
             }
         }
-        p.dirty = true;
         // The surface's origin sits left of the pen by the glyph's negative bearing, and its
         // top row is the ascent above the baseline.
         const FontFace::GlyphMetrics& m = m_Face.Metrics(codepoint, m_Size);

@@ -27,17 +27,16 @@ public:
     GlyphCache(FontFace& face, int pixelSize);
 
     const Glyph& Get(char32_t codepoint);
-    // The page texture, with glyphs added since the last call uploaded.
+    // The page texture; glyphs added since the last draw are uploaded with the next one.
     const Texture& PageTexture(int page);
     int PageCount() const { return static_cast<int>(m_Pages.size()); }
 
     static constexpr int kPageSize = 512;
 
 private:
+    // A page's pixels live in its texture only: glyphs are drawn into the texture's buffer.
     struct Page {
-        PixelBuffer pixels{kPageSize, kPageSize};
-        Texture texture;
-        bool dirty = true;
+        Texture texture = Texture::FromPixels(PixelBuffer(kPageSize, kPageSize));
         int shelfX = 1;
         int shelfY = 1;
         int shelfHeight = 0;

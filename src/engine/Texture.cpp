@@ -1,5 +1,6 @@
 #include "engine/Texture.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/Log.h"
@@ -8,8 +9,37 @@
 
 namespace engine {
 
+namespace {
+std::atomic<long> s_LiveTextures{0};
+std::atomic<std::int64_t> s_LiveTextureBytes{0};
+}  // namespace
+
+Texture::Data::Data() {
+    s_LiveTextures.fetch_add(1, std::memory_order_relaxed);
+}
+
 Texture::Data::~Data() {
     if (backend) backend->Release(*this);
+    s_LiveTextures.fetch_sub(1, std::memory_order_relaxed);
+    s_LiveTextureBytes.fetch_sub(static_cast<std::int64_t>(m_CountedBytes),
+                                 std::memory_order_relaxed);
+}
+
+void Texture::Data::SetPixels(PixelBuffer next) {
+    pixels = std::move(next);
+    const std::size_t bytes = pixels.rgba.size();
+    s_LiveTextureBytes.fetch_add(
+        static_cast<std::int64_t>(bytes) - static_cast<std::int64_t>(m_CountedBytes),
+        std::memory_order_relaxed);
+    m_CountedBytes = bytes;
+}
+
+long Texture::LiveCount() {
+    return s_LiveTextures.load(std::memory_order_relaxed);
+}
+
+std::int64_t Texture::LiveBytes() {
+    return s_LiveTextureBytes.load(std::memory_order_relaxed);
 }
 
 Texture Texture::FromPixels(PixelBuffer pixels, TextureFilter filter) {
@@ -20,7 +50,7 @@ Texture Texture::FromPixels(PixelBuffer pixels, TextureFilter filter) {
     }
     Texture t;
     t.m_Data = std::make_shared<Data>();
-    t.m_Data->pixels = std::move(pixels);
+    t.m_Data->SetPixels(std::move(pixels));
     t.m_Data->filter = filter;
     return t;
 }
@@ -71,9 +101,16 @@ const PixelBuffer& Texture::Pixels() const {
 
 void Texture::Update(PixelBuffer pixels) {
     if (!m_Data || pixels.Empty()) return;
-    m_Data->pixels = std::move(pixels);
+    m_Data->SetPixels(std::move(pixels));
     m_Data->dirty = true;
     ++m_Data->version;
+}
+
+PixelBuffer* Texture::EditPixels() {
+    if (!m_Data) return nullptr;
+    m_Data->dirty = true;
+    ++m_Data->version;
+    return &m_Data->pixels;
 }
 
 }  // namespace engine

@@ -40,8 +40,16 @@ public:
     const PixelBuffer& Pixels() const;
     // Replaces the pixels (same or new size); the next draw uploads them.
     void Update(PixelBuffer pixels);
+    // The pixels to change in place (same size), for images drawn into piece by piece; the
+    // next draw uploads them. Null for an empty handle.
+    PixelBuffer* EditPixels();
     // Number of handles sharing this image.
     long UseCount() const { return m_Data.use_count(); }
+
+    // Images alive in the process and the bytes of their pixels: what leaving a screen or a
+    // stage must bring back down (any thread may create and free textures).
+    static long LiveCount();
+    static std::int64_t LiveBytes();
 
     // Engine internal: the image shared by every copy.
     struct Data;

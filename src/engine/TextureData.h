@@ -1,6 +1,7 @@
 #pragma once
 // Engine internal: the image a Texture handle shares, and the renderer copy of it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/PixelBuffer.h"
@@ -22,10 +23,15 @@ struct Texture::Data {
     // Counts pixel and filter changes, so a frame can tell a changed image from the same one.
     std::uint32_t version = 0;
 
-    Data() = default;
+    Data();
     Data(const Data&) = delete;
     Data& operator=(const Data&) = delete;
     ~Data();
+    // Replaces the pixels, keeping the process's count of texture bytes right.
+    void SetPixels(PixelBuffer next);
+
+private:
+    std::size_t m_CountedBytes = 0;
 };
 
 }  // namespace engine

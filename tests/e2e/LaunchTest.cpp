@@ -14,11 +14,13 @@
 #include "engine/Screenshot.h"
 #include "engine/Text.h"
 #include "framework/ProcedureManager.h"
+#include "framework/ResourceComponent.h"
 #include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameEntry.h"
 #include "game/app/Procedures.h"
+#include "game/data/AssetUtility.h"
 #include "game/home/MessageForm.h"
 #include "game/home/SaveFailureNotice.h"
 #include "game/ui/UIExtension.h"
@@ -98,6 +100,10 @@ TEST_F(LaunchTest, ANewPlayerBootsThroughThePreloadIntoTheFirstStage) {
     EXPECT_FALSE(UIExtension::HasUIForm(UIFormId::HomeForm));
     EXPECT_EQ(GameEntry::Setting().GetString("Setting.Language"), "English");
     EXPECT_TRUE(fs::exists(m_Dir / "data/settings.json"));
+    // The text system reads the font files itself; the start keeps no copy of their bytes.
+    for (const char* font : {"371-CAI978", "Berlin Sans FB Demi"})
+        EXPECT_EQ(GameEntry::Resource().AssetReferenceCount(AssetUtility::GetFontAsset(font)), 0)
+            << font;
 }
 
 TEST_F(LaunchTest, TheFormRootFollowsTheWindowShape) {

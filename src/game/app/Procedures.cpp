@@ -244,10 +244,12 @@ void ProcedurePreload::LoadFont(const std::string& fontName) {
     m_Reload[key] = [this, fontName] { LoadFont(fontName); };
     framework::LoadAssetCallbacks callbacks;
     callbacks.success = [this, key, fontName, asset](const std::string&,
-                                                     std::shared_ptr<framework::Asset>, float,
-                                                     const std::any&) {
+                                                     std::shared_ptr<framework::Asset> loaded,
+                                                     float, const std::any&) {
         // The font files live in the resource tree's font folder; the text system opens
-        // them from there by name.
+        // them from there by name. The bytes loaded here only proved the file readable and
+        // are given back, or they would stay in memory beside the text system's copy.
+        GameEntry::Resource().UnloadAsset(loaded);
         if (auto file = GameEntry::Resource().ResolveAsset(asset)) {
             engine::FontLibrary::Shared().AddFontFolder(file->parent_path().string());
         }
