@@ -1,6 +1,9 @@
 #include "engine/App.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -100,7 +103,25 @@ std::unique_ptr<App> App::CreateHeadless(int width, int height) {
     return std::make_unique<App>(config);
 }
 
+namespace {
+
+// Pictures, atlas pages and resampled images are megabytes each and come and go with the
+// screens. glibc serves them from its heaps once a large block has been freed (its mmap
+// threshold then rises to that block's size), and a heap gives memory back only from its
+// top: after a few stages the process keeps tens of megabytes of freed image memory.
+// A fixed threshold keeps every block of a megabyte or more in its own mapping, which goes
+// back to the system when the block is freed.
+void KeepLargeBlocksOutOfTheHeap() {
+#if defined(__GLIBC__)
+    static const bool done = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    (void)done;
+#endif
+}
+
+}  // namespace
+
 App::App(AppConfig config) : m_Config(std::move(config)) {
+    KeepLargeBlocksOutOfTheHeap();
     m_TargetFrameRate = m_Config.targetFrameRate;
     if (g_Current) {
         Log::Error("App: another app is already running; only one may exist at a time");

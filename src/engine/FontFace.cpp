@@ -65,7 +65,7 @@ std::unique_ptr<FontFace> FontFace::Load(const std::string& path, int faceIndex,
 GlyphCache& FontFace::Glyphs(int pixelSize) {
     pixelSize = ClampSize(pixelSize);
     auto& cache = m_GlyphCaches[pixelSize];
-    if (!cache) cache = std::make_unique<GlyphCache>(*this, pixelSize);
+    if (!cache) cache = std::make_unique<GlyphCache>(*this, pixelSize, m_GlyphPages);
     return *cache;
 }
 

@@ -72,6 +72,7 @@ private:
     std::vector<std::uint8_t> m_Bytes;  // the open fonts read from this buffer
     _TTF_Font* m_Probe = nullptr;       // one small handle for glyph coverage queries
     std::map<int, SizedFace> m_Sizes;
+    GlyphCache::Pages m_GlyphPages;  // shared by the caches below, which go first
     std::map<int, std::unique_ptr<GlyphCache>> m_GlyphCaches;
 };
 

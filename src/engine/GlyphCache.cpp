@@ -9,8 +9,8 @@
 
 namespace engine {
 
-GlyphCache::GlyphCache(FontFace& face, int pixelSize)
-    : m_Face(face), m_Size(FontFace::ClampSize(pixelSize)) {}
+GlyphCache::GlyphCache(FontFace& face, int pixelSize, Pages& pages)
+    : m_Face(face), m_Size(FontFace::ClampSize(pixelSize)), m_Pages(pages) {}
 
 const GlyphCache::Glyph& GlyphCache::Get(char32_t codepoint) {
     auto it = m_Glyphs.find(codepoint);
@@ -18,13 +18,10 @@ const GlyphCache::Glyph& GlyphCache::Get(char32_t codepoint) {
     return m_Glyphs.emplace(codepoint, Render(codepoint)).first->second;
 }
 
-const Texture& GlyphCache::PageTexture(int page) {
-    return m_Pages[static_cast<std::size_t>(page)].texture;
-}
-
-bool GlyphCache::Place(int w, int h, int& page, int& x, int& y) {
+bool GlyphCache::Pages::Place(int w, int h, int& page, int& x, int& y) {
     if (w + 2 > kPageSize || h + 2 > kPageSize) return false;
-    // Shelf packing: glyphs of one size are about as tall as each other.
+    // Shelf packing: a shelf takes glyphs of about one height, so a page shared by sizes
+    // wastes some room above the shorter ones.
     for (std::size_t i = 0; i < m_Pages.size(); ++i) {
         Page& p = m_Pages[i];
         if (p.shelfX + w + 1 > kPageSize) {
@@ -72,10 +69,9 @@ GlyphCache::Glyph GlyphCache::Render(char32_t codepoint) {
     int page = 0, px = 0, py = 0;
     const int w = x1 - x0 + 1;
     const int h = y1 - y0 + 1;
-    if (x1 >= 0 && Place(w, h, page, px, py)) {
-        Page& p = m_Pages[static_cast<std::size_t>(page)];
+    if (x1 >= 0 && m_Pages.Place(w, h, page, px, py)) {
         // Drawn straight into the texture's pixels, which the next draw uploads.
-        PixelBuffer& pixels = *p.texture.EditPixels();
+        PixelBuffer& pixels = m_Pages.Edit(page);
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* src = base + surface->pitch * (y0 + y) + x0 * 4;
             for (int x = 0; x < w; ++x) {

@@ -24,30 +24,48 @@ public:
         Vec2 size;      // bitmap size, pixels
     };
 
-    GlyphCache(FontFace& face, int pixelSize);
+    static constexpr int kPageSize = 512;
+
+    // The pages every size of one face draws its glyphs into: a face used at a dozen sizes
+    // fills a page or two instead of starting a page per size. A page's pixels live in its
+    // texture only; glyphs are drawn straight into the texture's buffer.
+    class Pages {
+    public:
+        // Finds room for a w x h bitmap; false when it is larger than a page.
+        bool Place(int w, int h, int& page, int& x, int& y);
+        // The page's pixels to draw into; the next draw uploads them.
+        PixelBuffer& Edit(int page) {
+            return *m_Pages[static_cast<std::size_t>(page)].texture.EditPixels();
+        }
+        const Texture& PageTexture(int page) const {
+            return m_Pages[static_cast<std::size_t>(page)].texture;
+        }
+        int Count() const { return static_cast<int>(m_Pages.size()); }
+
+    private:
+        struct Page {
+            Texture texture = Texture::FromPixels(PixelBuffer(kPageSize, kPageSize));
+            int shelfX = 1;
+            int shelfY = 1;
+            int shelfHeight = 0;
+        };
+        std::vector<Page> m_Pages;
+    };
+
+    GlyphCache(FontFace& face, int pixelSize, Pages& pages);
 
     const Glyph& Get(char32_t codepoint);
     // The page texture; glyphs added since the last draw are uploaded with the next one.
-    const Texture& PageTexture(int page);
-    int PageCount() const { return static_cast<int>(m_Pages.size()); }
-
-    static constexpr int kPageSize = 512;
+    const Texture& PageTexture(int page) const { return m_Pages.PageTexture(page); }
+    int PageCount() const { return m_Pages.Count(); }
 
 private:
-    // A page's pixels live in its texture only: glyphs are drawn into the texture's buffer.
-    struct Page {
-        Texture texture = Texture::FromPixels(PixelBuffer(kPageSize, kPageSize));
-        int shelfX = 1;
-        int shelfY = 1;
-        int shelfHeight = 0;
-    };
     Glyph Render(char32_t codepoint);
-    bool Place(int w, int h, int& page, int& x, int& y);
 
     FontFace& m_Face;
     int m_Size;
+    Pages& m_Pages;
     std::unordered_map<char32_t, Glyph> m_Glyphs;
-    std::vector<Page> m_Pages;
 };
 
 }  // namespace engine
