@@ -32,6 +32,7 @@
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/platform/PlatformComponent.h"
 #include "game/ui/UGuiFormBase.h"
+#include "game/ui/UIUtils.h"
 
 namespace game {
 namespace {
@@ -339,7 +340,12 @@ void ProcedureMain::OnEnter(ProcedureOwner& owner) {
     m_GotoMenu = false;
 }
 
-void ProcedureMain::OnUpdate(ProcedureOwner& owner, float elapseSeconds, float) {
+void ProcedureMain::OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) {
+    m_ReleaseAtlasTime += realElapseSeconds;
+    if (m_ReleaseAtlasTime >= ReleaseAtlasInterval) {
+        m_ReleaseAtlasTime = 0.0f;
+        UIUtils::ReleaseUnusedAtlases();
+    }
     if (GameEntry::Base().EditorResourceMode) return;
     if (GameEntry::HasQKConfig() && GameEntry::QKConfig().CustomBool("NeedCheckNetwork")) return;
     m_CheckUrlTime += elapseSeconds;

@@ -78,10 +78,12 @@ class ProcedureMain : public ProcedureBase {
 public:
     // Seconds between two background version checks of a game started offline.
     static constexpr float CheckUrlInterval = 10.0f;
+    // Seconds between two passes that let go of the atlases nothing shows any more.
+    static constexpr float ReleaseAtlasInterval = 2.0f;
 
     void OnEnter(ProcedureOwner& owner) override;
-    // Every 10 s: a game that started on the built-in version record asks the version
-    // server again once the device is online.
+    // Every 2 s: atlases no image uses any more are let go. Every 10 s: a game that started
+    // on the built-in version record asks the version server again once the device is online.
     void OnUpdate(ProcedureOwner& owner, float elapseSeconds, float realElapseSeconds) override;
 
     // What the first entry starts (the home screen or the first stage); the game sets it.
@@ -91,6 +93,7 @@ private:
     ProcedureOwner* m_procedureOwner = nullptr;
     bool m_GotoMenu = false;
     float m_CheckUrlTime = 0.0f;
+    float m_ReleaseAtlasTime = 0.0f;
 };
 
 }  // namespace game

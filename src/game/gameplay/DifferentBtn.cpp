@@ -29,6 +29,10 @@ engine::Image* DifferentBtn::Clickable() {
     return mChickable;
 }
 
+void DifferentBtn::ReleaseView() {
+    if (auto* image = GetNode().GetComponent<engine::Image>()) image->SetSprite(nullptr);
+}
+
 void DifferentBtn::InitView(const std::shared_ptr<engine::Sprite>& res, int id, bool isShowRes) {
     isShowGMRang = false;
     isClick = false;

@@ -27,6 +27,8 @@ public:
     // Places the button over the patch rectangle (picture units, lower-left origin) and
     // sizes the tap area; the patch is drawn only when `isShowRes`.
     void InitView(const std::shared_ptr<engine::Sprite>& res, int id, bool isShowRes);
+    // Lets go of the patch shown (a slot the stage leaves empty, a board that closes).
+    void ReleaseView();
     void SetIsClick() { isClick = true; }
     bool IsClick() const { return isClick; }
     int Id() const { return mId; }

@@ -266,7 +266,23 @@ void GameForm::OnClose(bool isShutdown, const std::any& userData) {
     StopCombo();
     mWrongTimer.Cancel();
     if (engine::App* app = App()) app->Timers().CancelAll(&GetNode());
+    ReleaseStagePicture();
+    Service().ReleaseStageAtlas();
     UGuiForm::OnClose(isShutdown, userData);
+}
+
+void GameForm::ReleaseStagePicture() {
+    for (engine::Image* pic : {Pic1, Pic2}) {
+        if (pic) pic->SetSprite(nullptr);
+    }
+    for (Slots* slots : {&m_Slots1, &m_Slots2}) {
+        for (DifferentBtn* btn : slots->different) {
+            if (btn) btn->ReleaseView();
+        }
+    }
+    mDifferentSprites.clear();
+    mDifferentIds.clear();
+    mStageSpriteData.reset();
 }
 
 void GameForm::Subscribe() {
@@ -459,7 +475,11 @@ void GameForm::PlaceSlot(int k) {
         }
         if (DifferentBtn* btn = slots.different[k]) {
             btn->GetNode().SetActive(used);
-            if (used) btn->InitView(mDifferentSprites[k], k, picture == 2);
+            // A slot this stage leaves empty keeps nothing of an earlier stage's atlas.
+            if (used)
+                btn->InitView(mDifferentSprites[k], k, picture == 2);
+            else
+                btn->ReleaseView();
         }
         if (MissBtn* miss = slots.miss[k]) {
             miss->GetNode().SetActive(used);

@@ -174,6 +174,9 @@ private:
     void OpenGuide();
     void CollectPatches();
     void PlaceSlot(int slot);
+    // Lets go of the picture in play (both pictures, every patch, the atlas) when the board
+    // closes: a closed board waits in the form pool and must not keep the stage's atlas.
+    void ReleaseStagePicture();
     void SortDifferentButtons(Slots& slots);
     void SetPicturesRaycast(bool on);
     void ReportStage(const char* event);

@@ -193,6 +193,9 @@ public:
                               const std::function<void()>& success,
                               const std::function<void()>& fail);
     void LoadStageAtlas(std::function<void()> successCallback, std::function<void()> failCallback);
+    // Lets go of the atlas of the picture in play; the board calls it when it closes (the
+    // stage was left), and the next start loads its picture again.
+    void ReleaseStageAtlas();
     void PreloadDownStages();
     void PreloadDownThemeStages();
     // Prefetches the day the player service names for the month in play.
@@ -230,7 +233,6 @@ private:
     void ShowUpdatePrompt();
     // Whether the atlas holds the base picture and every patch of the stage in play.
     bool HasStageSprites(const engine::SpriteAtlas& atlas, std::string& missing) const;
-    void ReleaseStageAtlas();
     std::shared_ptr<framework::Asset> m_CurStageAsset;
     engine::TimerOwner m_TimerOwner;
 };

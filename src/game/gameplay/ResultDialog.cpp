@@ -17,11 +17,17 @@
 
 namespace game {
 
+namespace {
+constexpr const char* kPicturePath = "Panel/PicFrame/Picture";
+}  // namespace
+
 void ResultDialog::OnInit(const std::any& userData) {
     UGuiForm::OnInit(userData);
     engine::FormBinding bind(GetNode());
     m_Bg = bind.Get<engine::Image>("Bg");
     m_Panel = bind.Get<engine::CanvasGroup>("Panel");
+    if (engine::Node* picture = GetNode().Find(kPicturePath))
+        m_Picture = picture->GetComponent<engine::Image>();
     Bind(bind);
     if (!bind.Ok()) engine::Log::Error(bind.Error());
 }
@@ -42,6 +48,7 @@ void ResultDialog::OnOpen(const std::any& userData) {
 
 void ResultDialog::OnClose(bool isShutdown, const std::any& userData) {
     m_Open = false;
+    if (m_Picture != nullptr) m_Picture->SetSprite(nullptr);
     if (m_Panel != nullptr) CommonFormFade::Stop(*m_Panel);
     if (engine::App* app = engine::App::Current())
         engine::NodeTweens::Kill(app->Tweens(), GetNode());

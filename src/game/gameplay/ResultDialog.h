@@ -57,6 +57,9 @@ protected:
 private:
     engine::CanvasGroup* m_Panel = nullptr;
     engine::Image* m_Bg = nullptr;
+    // The stage picture the dialog shows, if it has one; let go when the dialog closes, so
+    // a closed dialog waiting for reuse keeps no stage atlas alive.
+    engine::Image* m_Picture = nullptr;
     bool m_Leaving = false;
     bool m_Open = false;
 };

@@ -1,5 +1,7 @@
 #include "game/ui/UIUtils.h"
 
+#include <algorithm>
+
 #include "engine/AtlasCache.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -15,13 +17,13 @@
 
 namespace game {
 
-std::unordered_map<std::string, std::shared_ptr<engine::SpriteAtlas>>& UIUtils::AtlasDict() {
-    static std::unordered_map<std::string, std::shared_ptr<engine::SpriteAtlas>> dict;
+std::unordered_map<std::string, UIUtils::CachedAtlas>& UIUtils::AtlasDict() {
+    static std::unordered_map<std::string, CachedAtlas> dict;
     return dict;
 }
 
-std::unordered_map<std::string, std::shared_ptr<engine::Sprite>>& UIUtils::SpriteDict() {
-    static std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> dict;
+std::unordered_map<std::string, std::weak_ptr<engine::Sprite>>& UIUtils::SpriteDict() {
+    static std::unordered_map<std::string, std::weak_ptr<engine::Sprite>> dict;
     return dict;
 }
 
@@ -69,8 +71,10 @@ void UIUtils::ReplaceImageInAtlas(engine::Image* obj, const std::string& atlasPa
     }
     const std::string key = FormatImagePath(atlasPath, imageName);
     if (auto it = SpriteDict().find(key); it != SpriteDict().end()) {
-        SetSprite(*obj, it->second, setNativeSize);
-        return;
+        if (auto sprite = it->second.lock()) {
+            SetSprite(*obj, std::move(sprite), setNativeSize);
+            return;
+        }
     }
     auto atlas = AtlasDict().find(atlasPath);
     if (atlas == AtlasDict().end()) {
@@ -78,7 +82,7 @@ void UIUtils::ReplaceImageInAtlas(engine::Image* obj, const std::string& atlasPa
         Enqueue(atlasPath, {obj, obj->GetNode().Ref(), setNativeSize, imageName, {}}, rootName);
         return;
     }
-    auto sprite = atlas->second->GetSprite(imageName);
+    auto sprite = atlas->second.atlas->GetSprite(imageName);
     if (!sprite) {
         engine::Log::Warning("Atlas '" + atlasPath + "' has no sprite '" + imageName + "'.");
         return;
@@ -100,7 +104,7 @@ void UIUtils::ReplaceAtlas2(const std::string& atlasPath, AtlasCallback callback
 void UIUtils::ReplaceAtlasByRootName(const std::string& atlasPath, AtlasCallback callback,
                                      const std::string& rootName) {
     if (auto it = AtlasDict().find(atlasPath); it != AtlasDict().end()) {
-        if (callback) callback(it->second);
+        if (callback) callback(it->second.atlas);
         return;
     }
     Enqueue(atlasPath, {nullptr, {}, false, {}, std::move(callback)}, rootName);
@@ -120,7 +124,10 @@ void UIUtils::LoadAtlas(const std::string& atlasPath, const std::string& rootNam
             if (generation == s_Generation) OnLoadTask().erase(atlasPath);
             return;
         }
-        AtlasDict()[atlasPath] = atlasAsset->Atlas();
+        CachedAtlas& cached = AtlasDict()[atlasPath];
+        // A second load of a cached atlas keeps one reference on the asset.
+        if (cached.asset) GameEntry::Resource().UnloadAsset(cached.asset);
+        cached = {atlasAsset->Atlas(), asset};
         // A load started before the caches were cleaned serves nobody: its waiters are gone.
         if (generation == s_Generation) OnAtlasLoaded(atlasPath, atlasAsset->Atlas());
     };
@@ -146,7 +153,8 @@ void UIUtils::OnAtlasLoaded(const std::string& atlasPath, std::shared_ptr<engine
     auto it = OnLoadTask().find(atlasPath);
     if (it == OnLoadTask().end()) return;
     auto tasks = std::move(it->second);
-    it->second.clear();
+    // The list is done with: a request after the atlas has been let go loads it again.
+    OnLoadTask().erase(it);
     for (auto& task : tasks) {
         if (!task.AtlasImageName.empty()) {
             auto sprite = atlas->GetSprite(task.AtlasImageName);
@@ -182,6 +190,34 @@ void UIUtils::ReplaceImageMaterial(engine::Image* obj, const std::string& materi
         engine::Log::Warning("Material '" + materialPath + "' is not known; the grey look is used.");
     }
     obj->SetGrey(true);
+}
+
+std::size_t UIUtils::ReleaseUnusedAtlases() {
+    std::size_t released = 0;
+    auto& atlases = AtlasDict();
+    for (auto it = atlases.begin(); it != atlases.end();) {
+        const std::shared_ptr<engine::SpriteAtlas> atlas = it->second.atlas;
+        // Each sprite is held once by its atlas and its page once by the atlas's sprites'
+        // page; any other holder is an image (or a form, a service) still using it.
+        const bool used =
+            !atlas || atlas->PageTexture().UseCount() > 1 ||
+            std::any_of(atlas->GetSprites().begin(), atlas->GetSprites().end(),
+                        [](const std::shared_ptr<engine::Sprite>& s) { return s.use_count() > 1; });
+        if (used) {
+            ++it;
+            continue;
+        }
+        std::erase_if(SpriteDict(), [&atlas](const auto& entry) {
+            const std::shared_ptr<engine::Sprite> sprite = entry.second.lock();
+            return !sprite || sprite->GetTexture() == atlas->PageTexture();
+        });
+        if (engine::AtlasCache::Find(atlas->Name()) == atlas) engine::AtlasCache::Remove(atlas->Name());
+        if (it->second.asset && GameEntry::HasResource())
+            GameEntry::Resource().UnloadAsset(it->second.asset);
+        it = atlases.erase(it);
+        ++released;
+    }
+    return released;
 }
 
 void UIUtils::CleanCache() {

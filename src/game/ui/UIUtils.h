@@ -4,9 +4,12 @@
 // list and starts one load; when the atlas arrives every waiting request is served in
 // order. Each atlas is loaded once while cached and each sprite taken out of it once.
 // A failed load is logged and forgets its waiting list, so the next request loads again.
+// The cache is bounded by what is shown: ReleaseUnusedAtlases lets go of every atlas none of
+// whose sprites an image or anyone else still holds (the game calls it every few seconds),
+// so the pictures of stages, albums and days that were on screen once do not pile up.
 
+#include <cstddef>
 #include <functional>
-
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +24,10 @@ class Image;
 class Sprite;
 class SpriteAtlas;
 }  // namespace engine
+
+namespace framework {
+class Asset;
+}  // namespace framework
 
 namespace game {
 
@@ -47,6 +54,10 @@ public:
     // The grey look of locked and unavailable items ("GrayImage").
     static void ReplaceImageMaterial(engine::Image* obj, const std::string& materialPath, const std::string& rootName);
     static void CleanCache();
+    // Drops every cached atlas that nothing uses any more (no sprite of it held outside the
+    // cache, its page held by nobody else) and gives its asset back to the resource manager.
+    // Returns how many went. Allocates nothing when none goes.
+    static std::size_t ReleaseUnusedAtlases();
 
     // Installs ReplaceAtlas2 as the engine's atlas-request handler (once).
     static void InstallAtlasHandler();
@@ -66,8 +77,14 @@ private:
         std::string AtlasImageName;
         AtlasCallback AtlasCallbackFn;
     };
-    static std::unordered_map<std::string, std::shared_ptr<engine::SpriteAtlas>>& AtlasDict();
-    static std::unordered_map<std::string, std::shared_ptr<engine::Sprite>>& SpriteDict();
+    // A loaded atlas with the asset that holds the resource manager's reference on it.
+    struct CachedAtlas {
+        std::shared_ptr<engine::SpriteAtlas> atlas;
+        std::shared_ptr<framework::Asset> asset;
+    };
+    static std::unordered_map<std::string, CachedAtlas>& AtlasDict();
+    // Sprites handed out, by "atlas/sprite"; the atlas owns them, so the entries are weak.
+    static std::unordered_map<std::string, std::weak_ptr<engine::Sprite>>& SpriteDict();
     static std::unordered_map<std::string, std::vector<OnImageLoadTask>>& OnLoadTask();
     static void Enqueue(const std::string& atlasPath, OnImageLoadTask task, const std::string& rootName);
     static void OnAtlasLoaded(const std::string& atlasPath, std::shared_ptr<engine::SpriteAtlas> atlas);
