@@ -79,6 +79,19 @@ Key MapKey(SDL_Keycode k) {
             return Key::X;
         case SDLK_z:
             return Key::Z;
+        case SDLK_h:
+            return Key::H;
+        case SDLK_PLUS:
+        case SDLK_EQUALS:
+        case SDLK_KP_PLUS:
+            return Key::Plus;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        case SDLK_RALT:
+            return Key::RightAlt;
         default:
             break;
     }
@@ -142,7 +155,15 @@ App::App(AppConfig config) : m_Config(std::move(config)) {
     m_Scaler.SetScreenSize(m_Config.width, m_Config.height);
     m_Root = std::make_unique<Node>("Root");
     m_Root->Transform().Stretch();
+    m_Windowed = {m_Config.x, m_Config.y, m_Config.width, m_Config.height, false};
+    m_Fullscreen = m_Config.fullscreen;
     m_Ok = CreateRenderer();
+    if (m_Ok && m_Window) {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(AsWindow(m_Window), &x, &y);
+        m_Windowed.x = x;
+        m_Windowed.y = y;
+    }
 }
 
 App::~App() {
@@ -161,6 +182,8 @@ App::~App() {
     DestroyRenderer();
     if (m_Window) SDL_DestroyWindow(AsWindow(m_Window));
     m_Window = nullptr;
+    if (m_HandCursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(m_HandCursor));
+    m_HandCursor = nullptr;
     if (m_SdlVideoOwned) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     g_Current = nullptr;
 }
@@ -204,11 +227,15 @@ bool App::CreateRenderer() {
             }
             SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
             SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+            // High-DPI displays draw at native pixels: the renderer's output (drawable) size
+            // is the screen size the canvas scales into.
             Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
             if (m_Config.resizable) flags |= SDL_WINDOW_RESIZABLE;
-            m_Window =
-                SDL_CreateWindow(m_Config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                 SDL_WINDOWPOS_CENTERED, m_Config.width, m_Config.height, flags);
+            if (m_Config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+            const int x = m_Config.placed ? m_Config.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+            const int y = m_Config.placed ? m_Config.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+            m_Window = SDL_CreateWindow(m_Config.title.c_str(), x, y, m_Config.width,
+                                        m_Config.height, flags);
             if (!m_Window) {
                 Log::Error(std::string("App: cannot create the window: ") + SDL_GetError());
                 return false;
@@ -261,6 +288,10 @@ void App::SetWindowSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     m_Config.width = width;
     m_Config.height = height;
+    if (!m_Fullscreen) {
+        m_Windowed.width = width;
+        m_Windowed.height = height;
+    }
     if (!m_Ok) return;
     if (m_Config.headless) {
         // The off-screen image is remade; textures upload again on their next draw.
@@ -271,6 +302,63 @@ void App::SetWindowSize(int width, int height) {
     SDL_SetWindowSize(AsWindow(m_Window), width, height);
     const SDL_Point size = m_Backend->OutputSize();
     ApplyScreenSize(size.x, size.y);
+}
+
+void App::SetFullscreen(bool on) {
+    if (on == m_Fullscreen) return;
+    if (m_Window &&
+        SDL_SetWindowFullscreen(AsWindow(m_Window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("App: the window cannot change to fullscreen: ") +
+                     SDL_GetError());
+        return;
+    }
+    m_Fullscreen = on;
+    if (m_Window && m_Backend) {
+        const SDL_Point size = m_Backend->OutputSize();
+        ApplyScreenSize(size.x, size.y);
+    }
+    OnWindowStateChanged.Invoke();
+}
+
+WindowState App::GetWindowState() const {
+    WindowState state = m_Windowed;
+    state.fullscreen = m_Fullscreen;
+    if (!m_Window) {
+        state.width = m_Config.width;
+        state.height = m_Config.height;
+    }
+    return state;
+}
+
+void App::RestoreWindowState(const WindowState& state) {
+    if (m_Window && state.width > 0 && state.height > 0) {
+        SetFullscreen(false);
+        SDL_SetWindowPosition(AsWindow(m_Window), state.x, state.y);
+        SetWindowSize(state.width, state.height);
+        m_Windowed = {state.x, state.y, state.width, state.height, false};
+    } else if (!m_Window) {
+        m_Windowed.x = state.x;
+        m_Windowed.y = state.y;
+    }
+    SetFullscreen(state.fullscreen);
+}
+
+void App::ReadWindowKeys() {
+    const engine::Input& in = *m_Input;
+    const bool alt = in.GetKey(Key::LeftAlt) || in.GetKey(Key::RightAlt);
+    if (in.GetKeyDown(Key::F11) || (alt && in.GetKeyDown(Key::Return))) ToggleFullscreen();
+}
+
+void App::UpdateCursor() {
+    const CursorKind wanted = m_UIInput->HoverClickable() ? CursorKind::Hand : CursorKind::Arrow;
+    if (wanted == m_Cursor) return;
+    m_Cursor = wanted;
+    if (!m_Window) return;
+    if (wanted == CursorKind::Hand && !m_HandCursor)
+        m_HandCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    SDL_SetCursor(wanted == CursorKind::Hand && m_HandCursor
+                      ? static_cast<SDL_Cursor*>(m_HandCursor)
+                      : SDL_GetDefaultCursor());
 }
 
 // --- the loop ---------------------------------------------------------------------------
@@ -384,6 +472,8 @@ void App::Frame(double realDt, bool stepped) {
     m_Input->BeginFrame(t.unscaledTime);
     m_UIInput->Process(*m_Root, *m_Input, m_Scaler, t.unscaledTime);
     m_Input->ResolvePinch(t.unscaledTime);
+    ReadWindowKeys();
+    UpdateCursor();
 
     // Index loop: a hook may add or remove hooks; removed ones are emptied, not erased.
     for (std::size_t i = 0; i < m_UpdateHooks.size(); ++i) {
@@ -668,8 +758,20 @@ void App::HandleEvent(const void* raw) {
                     m_ForceDraw = true;
                     const SDL_Point size = m_Backend->OutputSize();
                     ApplyScreenSize(size.x, size.y);
+                    if (!m_Fullscreen) {
+                        m_Windowed.width = e.window.data1;
+                        m_Windowed.height = e.window.data2;
+                        OnWindowStateChanged.Invoke();
+                    }
                     break;
                 }
+                case SDL_WINDOWEVENT_MOVED:
+                    if (!m_Fullscreen) {
+                        m_Windowed.x = e.window.data1;
+                        m_Windowed.y = e.window.data2;
+                        OnWindowStateChanged.Invoke();
+                    }
+                    break;
                 case SDL_WINDOWEVENT_CLOSE:
                     Quit();
                     break;

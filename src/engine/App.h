@@ -51,7 +51,25 @@ struct AppConfig {
     // sleeping to the target frame rate either way.
     bool vsync = true;
     Color clearColor = Color::Black();  // the bars beside a letterboxed view
+    // Where the window opens (screen coordinates); centred unless `placed`.
+    bool placed = false;
+    int x = 0;
+    int y = 0;
+    // The window opens covering the screen (the desktop's resolution, no mode change).
+    bool fullscreen = false;
 };
+
+// Where a window is and how large it is when not covering the screen, and whether it does.
+struct WindowState {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
+};
+
+// The mouse cursor's look.
+enum class CursorKind : std::uint8_t { Arrow, Hand };
 
 class App {
 public:
@@ -149,6 +167,19 @@ public:
     Vec2 CanvasToScreen(Vec2 canvas) const { return m_Scaler.CanvasToScreen(canvas); }
     // Resizes the window (or the off-screen target when headless).
     void SetWindowSize(int width, int height);
+    // F11 and Alt+Enter toggle this (the engine reads the keys each frame). Headless apps
+    // keep the flag only.
+    bool IsFullscreen() const { return m_Fullscreen; }
+    void SetFullscreen(bool on);
+    void ToggleFullscreen() { SetFullscreen(!m_Fullscreen); }
+    // The window's place and its size when not fullscreen (logical pixels), to be restored.
+    WindowState GetWindowState() const;
+    // Puts the window back where a WindowState found it.
+    void RestoreWindowState(const WindowState& state);
+    // After the window moved, was resized or went fullscreen or back.
+    Event<> OnWindowStateChanged;
+    // The cursor the pointer shows: a hand over something that takes a click.
+    CursorKind Cursor() const { return m_Cursor; }
     void SetClearColor(Color c) { m_Config.clearColor = c; }
 
     // --- test helpers ----------------------------------------------------------------------
@@ -197,6 +228,8 @@ private:
     void Layout();
     void FlushDestroyed();
     void Sleep(double seconds);
+    void ReadWindowKeys();
+    void UpdateCursor();
 
     AppConfig m_Config;
     bool m_Ok = false;
@@ -214,6 +247,10 @@ private:
     std::uint64_t m_LastSignature = 0;
     long long m_FramesPresented = 0;
     long long m_FramesSkipped = 0;
+    bool m_Fullscreen = false;
+    WindowState m_Windowed;  // the last place and size outside fullscreen
+    CursorKind m_Cursor = CursorKind::Arrow;
+    void* m_HandCursor = nullptr;  // SDL_Cursor
 
     void* m_Window = nullptr;    // SDL_Window, none when headless
     void* m_Renderer = nullptr;  // SDL_Renderer

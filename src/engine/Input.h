@@ -61,6 +61,11 @@ enum class Key : std::uint8_t {
     V,
     X,
     Z,
+    H,
+    Plus,   // also "=" (the same key unshifted) and the keypad's +
+    Minus,  // also the keypad's -
+    LeftAlt,
+    RightAlt,
     Count
 };
 

@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PointerHandlers.h"
+#include "engine/Selectable.h"
 #include "engine/SceneRenderer.h"
 
 namespace engine {
@@ -75,6 +76,18 @@ Node* Handlers(Node* hit) {
     // A non-interactable group keeps events from everything it covers.
     if (!hit || !CanvasGroup::InteractableInHierarchy(*hit)) return nullptr;
     return hit;
+}
+
+// Whether a click at `hit` reaches a handler: a button that is not interactable does not
+// count.
+bool Clickable(Node* hit) {
+    Node* node = FindHandler<PointerClickHandler>(Handlers(hit));
+    if (!node) return false;
+    for (const auto& c : node->Components()) {
+        if (auto* s = dynamic_cast<Selectable*>(c.get()); s && c->IsActiveAndEnabled())
+            return s->IsInteractable();
+    }
+    return true;
 }
 
 }  // namespace
@@ -204,6 +217,7 @@ void UIInput::Hover(Node& root, Input& input, const CanvasScaler& scaler) {
     m_Hover.position = pos;
     m_Hover.positionCanvas = scaler.ScreenToCanvas(pos);
     Node* hit = Raycast(root, m_Hover.positionCanvas).node;
+    m_HoverClickable = Clickable(hit);
     Node* enter = FindHandler<PointerEnterHandler>(Handlers(hit));
     Node* previous = m_HoverTarget.Get();
     if (enter == previous) return;

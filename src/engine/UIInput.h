@@ -46,6 +46,8 @@ public:
     const PointerEventData* Pointer(int id) const;
     // True while some pointer is pressed on a node or drags one.
     bool AnyPointerActive() const { return !m_Pointers.empty(); }
+    // Whether the mouse rests on something that takes a click (an interactable button...).
+    bool HoverClickable() const { return m_HoverClickable; }
 
 private:
     struct Tracked {
@@ -63,6 +65,7 @@ private:
     std::vector<Tracked> m_Pointers;
     PointerEventData m_Hover;
     NodeRef m_HoverTarget;
+    bool m_HoverClickable = false;
     float m_DragThreshold = 20.0f;
     float m_MultiClickTime = 0.3f;
     NodeRef m_LastClickNode;

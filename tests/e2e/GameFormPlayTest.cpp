@@ -301,6 +301,48 @@ TEST_F(GameFormPlayTest, HighContrastOutlinesRestyleTheRingsAndTheHintMark) {
     EXPECT_EQ(sprite(&form.Tips(2)->TipsIcon()->GetNode()), "ui_Game_tipscircle");
 }
 
+// Keyboard play on the virtual clock: + and - zoom about the pointer, arrows pan, H takes a
+// hint and Escape is the back button.
+TEST_F(GameFormPlayTest, TheKeyboardZoomsPansHintsAndGoesBack) {
+    GameForm& form = Start(7);
+    App().StepSeconds(1.2f);
+    const auto press = [&](engine::Key key) {
+        App().Input().InjectKey(key, true);
+        App().Step();
+        App().Input().InjectKey(key, false);
+        App().Step();
+    };
+    // The picture point under the pointer stays under it while zooming.
+    engine::Node& pic = *form.Pic(1);
+    const engine::Vec2 pointer = pic.Transform().LocalToWorld({150, 80});
+    App().Input().InjectMouseMove(App().CanvasToScreen(pointer));
+    App().Step();
+    const engine::Vec2 local = pic.Transform().WorldToLocal(pointer);
+    press(engine::Key::Plus);
+    EXPECT_FLOAT_EQ(form.Magnification(), GameForm::KeyZoomStep);
+    const engine::Vec2 still = pic.Transform().LocalToWorld(local);
+    EXPECT_NEAR(still.x, pointer.x, 1.0f);
+    EXPECT_NEAR(still.y, pointer.y, 1.0f);
+    press(engine::Key::Plus);
+    const engine::Vec2 before = form.PicOffset();
+    press(engine::Key::Left);
+    EXPECT_FLOAT_EQ(form.PicOffset().x, before.x + GameForm::KeyPanStep);
+    press(engine::Key::Up);
+    EXPECT_FLOAT_EQ(form.PicOffset().y, before.y - GameForm::KeyPanStep);
+    for (int i = 0; i < 6; ++i) press(engine::Key::Minus);
+    EXPECT_FLOAT_EQ(form.Magnification(), GameForm::MinScale);
+    EXPECT_FLOAT_EQ(form.PicOffset().x, 0.0f);
+
+    const int hints = PlayerService::Instance().Data.TipsCount;
+    press(engine::Key::H);
+    EXPECT_EQ(form.Tips(1)->TipsTypeShown(), TipsType::Click);
+    EXPECT_EQ(PlayerService::Instance().Data.TipsCount, hints - 1);
+
+    press(engine::Key::Escape);
+    for (int i = 0; i < kFormFrames && !IsOpen(UIFormId::QuitForm); ++i) App().Step();
+    EXPECT_TRUE(IsOpen(UIFormId::QuitForm));
+}
+
 TEST_F(GameFormPlayTest, TheHintButtonPulsesAfterTenIdleSeconds) {
     GameForm& form = Start(7);
     App().StepSeconds(9.5f);

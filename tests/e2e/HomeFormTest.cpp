@@ -32,6 +32,7 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/StageSuccessForm.h"
+#include "game/home/ConfirmForm.h"
 #include "game/home/HomeForm.h"
 #include "game/home/StageBtn.h"
 #include "game/player/LevelData.h"
@@ -416,6 +417,37 @@ TEST_F(HomeFormTest, ADesktopWithoutAdsOffersNoAdRemovalAndShowsNoBanner) {
             EXPECT_EQ(App().Root().FindInDescendants("BottomBannerNode"), nullptr);
         }
     }
+}
+
+// Escape on the home screen asks before the game closes: Escape again stays, Enter leaves.
+TEST_F(HomeFormTest, EscapeAsksWhetherToLeaveTheGame) {
+    BootHome();
+    const auto press = [&](engine::Key key) {
+        App().Input().InjectKey(key, true);
+        App().Step();
+        App().Input().InjectKey(key, false);
+        App().StepFrames(3);
+    };
+    const auto prompt = [&] {
+        engine::Node* node = GameEntry::UIRoot()->Find(ConfirmForm::AssetName);
+        return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
+    };
+    press(engine::Key::Escape);
+    ASSERT_NE(prompt(), nullptr);
+    Shot("home_leave");
+    EXPECT_EQ(prompt()->GetComponent<ConfirmForm>()->MessageText->GetText(),
+              "Leave the game? Your progress is saved.");
+    press(engine::Key::Escape);
+    App().StepSeconds(0.5f);
+    EXPECT_EQ(prompt(), nullptr);
+    EXPECT_FALSE(App().QuitRequested());
+    EXPECT_NE(Home(), nullptr);
+
+    press(engine::Key::Escape);
+    ASSERT_NE(prompt(), nullptr);
+    press(engine::Key::Return);
+    App().StepSeconds(0.5f);
+    EXPECT_TRUE(App().QuitRequested());
 }
 
 TEST_F(HomeFormTest, TheHeaderCollapsesOnlyWhenTheListIsLongEnough) {

@@ -13,6 +13,7 @@
 #include "framework/EventSystem.h"
 #include "framework/OpenUIFormSuccessEventArgs.h"
 #include "framework/ProcedureManager.h"
+#include "framework/SettingComponent.h"
 #include "framework/UIComponent.h"
 #include "framework/UIForm.h"
 #include "game/app/Autoplay.h"
@@ -105,6 +106,7 @@ bool GameApplication::Init() {
     // A new process knows no restart: the version check may go offline.
     GameService::IsChanageScene = false;
     BeginRun();
+    InstallWindowMemory();
     // First of every frame, before the framework's own update: a restart asked for during
     // the previous frame (a button, a timer) runs while nothing of the old run is on the stack.
     m_App->AddUpdateHook(
@@ -193,6 +195,58 @@ void GameApplication::RestartGameframe() {
     m_Scene.reset();
     BeginRun();
     StartProcedures();
+}
+
+namespace {
+
+// Where the window was, how large and whether it covered the screen, kept with the settings.
+constexpr const char* kWindowX = "Window.X";
+constexpr const char* kWindowY = "Window.Y";
+constexpr const char* kWindowWidth = "Window.Width";
+constexpr const char* kWindowHeight = "Window.Height";
+constexpr const char* kWindowFullscreen = "Window.Fullscreen";
+
+}  // namespace
+
+void GameApplication::InstallWindowMemory() {
+    if (!GameEntry::HasCore()) return;
+    framework::SettingComponent& settings = GameEntry::Setting();
+    // The window comes back as it was left: place and size (unless --size asks for one) and
+    // fullscreen.
+    if (settings.HasSetting(kWindowFullscreen)) {
+        engine::WindowState state = m_App->GetWindowState();
+        const int width = settings.GetInt(kWindowWidth, state.width);
+        const int height = settings.GetInt(kWindowHeight, state.height);
+        if (!m_Options.sizeGiven && !m_Options.headless && width >= 64 && height >= 64 &&
+            width <= 8192 && height <= 8192) {
+            state.width = width;
+            state.height = height;
+            state.x = settings.GetInt(kWindowX, state.x);
+            state.y = settings.GetInt(kWindowY, state.y);
+        }
+        state.fullscreen = settings.GetBool(kWindowFullscreen, false);
+        m_App->RestoreWindowState(state);
+    }
+    const auto remember = [this](bool save) {
+        if (!GameEntry::HasCore()) return;
+        framework::SettingComponent& store = GameEntry::Setting();
+        const engine::WindowState state = m_App->GetWindowState();
+        store.SetInt(kWindowX, state.x);
+        store.SetInt(kWindowY, state.y);
+        store.SetInt(kWindowWidth, state.width);
+        store.SetInt(kWindowHeight, state.height);
+        store.SetBool(kWindowFullscreen, state.fullscreen);
+        if (save) store.Save();
+    };
+    // Moves and resizes are kept in memory as they come and written when the game closes;
+    // fullscreen is written at once.
+    bool wasFullscreen = m_App->IsFullscreen();
+    m_App->OnWindowStateChanged.Add([this, remember, wasFullscreen]() mutable {
+        const bool changed = wasFullscreen != m_App->IsFullscreen();
+        wasFullscreen = m_App->IsFullscreen();
+        remember(changed);
+    });
+    m_App->OnApplicationQuit.Add([remember] { remember(true); });
 }
 
 void GameApplication::StartProcedures() {

@@ -41,6 +41,8 @@ private:
     // Ends the running launch and begins the next one in the same process.
     void RestartGameframe();
     void InstallScreenshots();
+    // Restores the window's place, size and fullscreen from the settings and keeps them there.
+    void InstallWindowMemory();
     void StartProcedures();
 
     GameOptions m_Options;

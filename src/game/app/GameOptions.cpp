@@ -11,7 +11,8 @@ std::string GameOptions::Usage() {
     return "usage: pictavo [options]\n"
            "  --headless            run without a window (software rendering, no audio device)\n"
            "  --frames N            stop after N frames (headless or in a window)\n"
-           "  --size WxH            window (or headless frame) size in pixels (default 540x960)\n"
+           "  --size WxH            window (or headless frame) size in pixels (default: the\n"
+           "                        window's last size, else 540x960)\n"
            "  --data-dir DIR        keep settings, the download cache and logs in DIR\n"
            "                        (default: the user's data folder, " +
            DefaultDataDir().string() +
@@ -181,6 +182,7 @@ std::optional<GameOptions> GameOptions::Parse(const std::vector<std::string>& ar
             }
             options.width = w;
             options.height = h;
+            options.sizeGiven = true;
         } else if (arg == "--data-dir" || arg == "--resources" || arg == "--screenshot-dir") {
             const auto v = value(arg.c_str());
             if (!v) return std::nullopt;

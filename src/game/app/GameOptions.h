@@ -23,6 +23,8 @@ struct GameOptions {
     // Window (or headless frame) size in pixels; the design canvas scales into it.
     int width = 540;
     int height = 960;
+    // --size was given: the window takes it rather than the size it had last time.
+    bool sizeGiven = false;
     // The game plays by itself: stages in order, then home, and exits.
     bool autoplay = false;
     // With autoplay: wrong taps made first.

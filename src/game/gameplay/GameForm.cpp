@@ -42,6 +42,8 @@
 #include "game/ui/FormOrientation.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
+#include "game/home/DialogForms.h"
+#include "game/ui/CommonFormFade.h"
 #include "game/ui/UIUtils.h"
 
 namespace game {
@@ -1188,6 +1190,58 @@ void GameForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
     FitBoard();
     ReadTouches(elapseSeconds);
+    ReadKeys();
+}
+
+void GameForm::ReadKeys() {
+    engine::App* app = App();
+    if (app == nullptr || m_Ended || CommonFormFade::IsAniPlaying() ||
+        !DialogForms::IsTopForm(*this) || UIExtension::HasUIForm(UIFormId::GuideForm))
+        return;
+    const engine::Input& input = app->Input();
+    if (input.GetKeyDown(engine::Key::Escape)) {
+        OnBackClick();
+        return;
+    }
+    if (input.GetKeyDown(engine::Key::H)) {
+        OnTipsClick();
+        return;
+    }
+    if (input.GetKeyDown(engine::Key::Plus)) ZoomAround(KeyZoomStep, input.MousePosition());
+    if (input.GetKeyDown(engine::Key::Minus)) ZoomAround(1.0f / KeyZoomStep, input.MousePosition());
+    engine::Vec2 pan;
+    if (input.GetKeyDown(engine::Key::Left)) pan.x += KeyPanStep;
+    if (input.GetKeyDown(engine::Key::Right)) pan.x -= KeyPanStep;
+    if (input.GetKeyDown(engine::Key::Up)) pan.y -= KeyPanStep;
+    if (input.GetKeyDown(engine::Key::Down)) pan.y += KeyPanStep;
+    if (pan.x != 0.0f || pan.y != 0.0f) {
+        // The arrow shows more of the picture on its side, as a map does.
+        OnPositionChanged(pan);
+        OnPicChanged();
+    }
+}
+
+void GameForm::ZoomAround(float factor, engine::Vec2 screenPoint) {
+    engine::App* app = App();
+    if (app == nullptr || Pic1 == nullptr) return;
+    if (mTipsNode1 && mTipsNode1->TipsTypeShown() == TipsType::Click) return;
+    const float before = curPicScale;
+    const float after = std::clamp(before * factor, MinScale, MaxScale);
+    if (after == before) return;
+    // The point under the pointer stays where it is when the pointer is on a picture; else
+    // the pictures zoom about their middles.
+    const engine::Vec2 canvas = app->ScreenToCanvas(screenPoint);
+    engine::Vec2 anchor;
+    for (engine::Image* pic : {Pic1, Pic2}) {
+        engine::Node* frame = pic ? pic->GetNode().Parent() : nullptr;
+        if (frame == nullptr || !frame->Transform().ContainsWorldPoint(canvas)) continue;
+        anchor = frame->Transform().WorldToLocal(canvas) - frame->Transform().GetRect().Center();
+    }
+    ResetTipsGuide();
+    curPicPos = anchor - (anchor - curPicPos) * (after / before);
+    curPicScale = after;
+    scaleOffset = after;
+    OnPicChanged();
 }
 
 void GameForm::FitBoard() {

@@ -57,6 +57,9 @@ public:
     static constexpr float TipsGuideSeconds = 10.0f;
     static constexpr float MinScale = 1.0f;
     static constexpr float MaxScale = 3.0f;
+    // + and - zoom by this factor; an arrow key pans this far (design units).
+    static constexpr float KeyZoomStep = 1.25f;
+    static constexpr float KeyPanStep = 60.0f;
 
     static void Register();
 
@@ -112,6 +115,8 @@ public:
     void OnPicChanged();
     void OnScaleChange(float scale);
     void OnPositionChanged(engine::Vec2 offset);
+    // Zooms both pictures by `factor` keeping the picture point under `screenPoint` in place.
+    void ZoomAround(float factor, engine::Vec2 screenPoint);
     static engine::Vec2 GetTouchLocalPos(engine::Vec2 touchPos, const engine::RectTransform& rect);
 
     // ---- what the screen shows (tests and the debug view read these)
@@ -188,6 +193,8 @@ private:
     std::string LikeKey(const char* suffix) const;
     engine::Vec2 RingWorld(int picture, int slot) const;
     void ReadTouches(float deltaTime);
+    // Keyboard play: Escape is the back button, H the hint, + and - zoom, arrows pan.
+    void ReadKeys();
     // Scales the pictures down together when the room between the bars is too short.
     void FitBoard();
     void UpdateTipsGuideTime(float deltaTime);

@@ -1,5 +1,7 @@
 #include "game/home/ConfirmForm.h"
 
+#include "engine/Input.h"
+
 #include <cmath>
 #include <utility>
 
@@ -104,6 +106,19 @@ void ConfirmForm::SetDelayOnClick(bool isDelay, float delayTime) {
 
 void ConfirmForm::InitForm(std::function<void(bool)> onClick) {
     InitForm(false, std::move(onClick));
+}
+
+void ConfirmForm::Update(const engine::FrameTime& time) {
+    (void)time;
+    if (m_Chosen || !GetNode().ActiveInHierarchy()) return;
+    const engine::Input& input = engine::Input::Current();
+    const bool alt = input.GetKey(engine::Key::LeftAlt) || input.GetKey(engine::Key::RightAlt);
+    if (input.GetKeyDown(engine::Key::Return) && !alt) {
+        OnClick(true);
+    } else if (input.GetKeyDown(engine::Key::Escape) && CancelBtn != nullptr &&
+               CancelBtn->GetNode().ActiveSelf()) {
+        OnClick(false);
+    }
 }
 
 void ConfirmForm::InitForm(bool isSingle, std::function<void(bool)> onClick) {

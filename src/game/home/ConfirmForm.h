@@ -54,6 +54,9 @@ public:
     // True once a choice was made (it may still be waiting for its delay).
     bool Chosen() const { return m_Chosen; }
 
+    // Enter answers OK (Alt+Enter is the fullscreen key), Escape cancel when there is one.
+    void Update(const engine::FrameTime& time) override;
+
 protected:
     void OnDestroy() override;
 

@@ -28,6 +28,8 @@
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/GameServiceLinks.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/ConfirmForm.h"
+#include "game/home/DialogForms.h"
 #include "game/home/StageBtn.h"
 #include "game/home/StageListItem.h"
 #include "game/home/ThemePage.h"
@@ -880,9 +882,22 @@ void HomeForm::Snap(bool checkEnd) {
 
 // ---------------------------------------------------------------------- per-frame work
 
+void HomeForm::AskToLeave() {
+    ConfirmForm* prompt = ConfirmForm::Create();
+    if (prompt == nullptr) return;
+    prompt->SetText(DialogForms::Text("LeaveGameKey"), DialogForms::Text("LeaveKey"),
+                    DialogForms::Text("CancelKey"), DialogForms::Text("TipsKey"));
+    prompt->InitForm(true, [](bool leave) {
+        if (!leave) return;
+        if (engine::App* app = engine::App::Current()) app->Quit();
+    });
+}
+
 void HomeForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
     m_Daily.Update();
+    // Escape on the home screen asks before the game closes.
+    if (DialogForms::BackPressed(*this)) AskToLeave();
     if (refreshScrollIndex < 2) {
         ++refreshScrollIndex;
         if (refreshScrollIndex == 2) FirstLayoutPass();

@@ -63,6 +63,8 @@ public:
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
     void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
+    // The prompt before the game closes (Escape on this screen).
+    static void AskToLeave();
 
     // ---- handlers
     void OnMenuClick(int tag);
