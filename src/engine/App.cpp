@@ -281,7 +281,11 @@ void App::ApplyScreenSize(int width, int height) {
     const Vec2 before = m_Scaler.ScreenSize();
     m_Scaler.SetScreenSize(width, height);
     m_Root->Transform().MarkSubtreeDirty();
-    if (before != m_Scaler.ScreenSize()) OnScreenResized.Invoke(width, height);
+    if (before == m_Scaler.ScreenSize()) return;
+    // A new size (a resize, fullscreen on or off) is always drawn, even when a resting
+    // window would skip a frame that looks unchanged.
+    m_ForceDraw = true;
+    OnScreenResized.Invoke(width, height);
 }
 
 void App::SetWindowSize(int width, int height) {
@@ -308,8 +312,7 @@ void App::SetFullscreen(bool on) {
     if (on == m_Fullscreen) return;
     if (m_Window &&
         SDL_SetWindowFullscreen(AsWindow(m_Window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("App: the window cannot change to fullscreen: ") +
-                     SDL_GetError());
+        Log::Warning(std::string("App: the window cannot change to fullscreen: ") + SDL_GetError());
         return;
     }
     m_Fullscreen = on;
@@ -345,8 +348,7 @@ void App::RestoreWindowState(const WindowState& state) {
 
 void App::ReadWindowKeys() {
     const engine::Input& in = *m_Input;
-    const bool alt = in.GetKey(Key::LeftAlt) || in.GetKey(Key::RightAlt);
-    if (in.GetKeyDown(Key::F11) || (alt && in.GetKeyDown(Key::Return))) ToggleFullscreen();
+    if (in.GetKeyDown(Key::F11) || (in.AltHeld() && in.GetKeyDown(Key::Return))) ToggleFullscreen();
 }
 
 void App::UpdateCursor() {

@@ -102,6 +102,9 @@ public:
     bool GetKeyUp(Key key) const;
     bool AnyKeyDown() const { return m_AnyKeyDown; }
     bool ControlHeld() const { return GetKey(Key::LeftControl) || GetKey(Key::RightControl); }
+    bool AltHeld() const { return GetKey(Key::LeftAlt) || GetKey(Key::RightAlt); }
+    // Enter went down this frame as a key of its own: Alt+Enter is the fullscreen key.
+    bool EnterPressed() const { return GetKeyDown(Key::Return) && !AltHeld(); }
     // Text typed this frame (UTF-8).
     const std::string& InputString() const { return m_Text; }
     // Turns on the OS text input (on-screen keyboard on phones) while an input field edits.

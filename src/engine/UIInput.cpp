@@ -8,8 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/PointerHandlers.h"
-#include "engine/Selectable.h"
 #include "engine/SceneRenderer.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 namespace {

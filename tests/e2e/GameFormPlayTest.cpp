@@ -341,6 +341,12 @@ TEST_F(GameFormPlayTest, TheKeyboardZoomsPansHintsAndGoesBack) {
     press(engine::Key::Escape);
     for (int i = 0; i < kFormFrames && !IsOpen(UIFormId::QuitForm); ++i) App().Step();
     EXPECT_TRUE(IsOpen(UIFormId::QuitForm));
+    // The prompt's default button answers Enter: the stage is left.
+    App().StepSeconds(0.5f);
+    press(engine::Key::Return);
+    App().StepSeconds(0.5f);
+    EXPECT_FALSE(IsOpen(UIFormId::QuitForm));
+    EXPECT_FALSE(IsOpen(UIFormId::GameForm));
 }
 
 TEST_F(GameFormPlayTest, TheHintButtonPulsesAfterTenIdleSeconds) {
@@ -615,14 +621,26 @@ TEST_F(GameFormPlayTest, TheGuideFollowsTheBoardWhenTheWindowTurns) {
     EXPECT_EQ(GameService::Instance().CurSpotNum, 1);
 }
 
-TEST_F(GameFormPlayTest, TheMouseWheelZoomsBothPicturesOnADesktop) {
+TEST_F(GameFormPlayTest, TheMouseWheelZoomsBothPicturesAboutThePointer) {
     GameForm& form = Start(3);
-    const engine::Vec2 at = App().CanvasToScreen(Center(*form.Pic(2)));
-    App().Input().InjectWheel(at, 1.0f);
+    // The picture point under the pointer stays under it; both pictures keep one view.
+    engine::Node& pic = *form.Pic(2);
+    const engine::Vec2 pointer = pic.Transform().LocalToWorld({-180, 90});
+    const engine::Vec2 local = pic.Transform().WorldToLocal(pointer);
+    for (int notch = 0; notch < 2; ++notch) {
+        App().Input().InjectWheel(App().CanvasToScreen(pointer), 1.0f);
+        App().StepFrames(2);
+    }
     App().StepFrames(30);
-    EXPECT_GT(form.Magnification(), 1.0f);
-    EXPECT_FLOAT_EQ(form.Pic(1)->Transform().LocalScale().x, form.Magnification());
-    EXPECT_FLOAT_EQ(form.Pic(2)->Transform().LocalScale().x, form.Magnification());
+    EXPECT_FLOAT_EQ(form.Magnification(), GameForm::WheelZoomStep * GameForm::WheelZoomStep);
+    const engine::Vec2 still = pic.Transform().LocalToWorld(local);
+    EXPECT_NEAR(still.x, pointer.x, 1.0f);
+    EXPECT_NEAR(still.y, pointer.y, 1.0f);
+    EXPECT_NE(form.PicOffset(), (engine::Vec2{0, 0}));
+    for (int picture = 1; picture <= 2; ++picture) {
+        EXPECT_EQ(form.Pic(picture)->Transform().AnchoredPosition(), form.PicOffset());
+        EXPECT_FLOAT_EQ(form.Pic(picture)->Transform().LocalScale().x, form.Magnification());
+    }
     // Once the wheel stops, taps are judged again: a difference still in view is found.
     EXPECT_FALSE(form.IsTouchMove());
     Shot("play_screen_wheel_zoom");

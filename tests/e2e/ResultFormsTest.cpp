@@ -14,6 +14,7 @@
 
 #include "engine/App.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Screenshot.h"
@@ -383,6 +384,40 @@ TEST_F(ResultFormsTest, GivingUpLeadsToTheLoseFormWhoseRetryRestartsTheStage) {
     EXPECT_EQ(GameService::Instance().CurStageId, 4);
     EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
     EXPECT_EQ(GameService::Instance().CurSpotNum, 0);
+}
+
+// On a desktop Enter presses a result form's default button and Escape is back; Alt+Enter
+// is the fullscreen key and answers nothing.
+TEST_F(ResultFormsTest, EnterPressesTheDefaultButtonAndEscapeGoesBack) {
+    const auto press = [&](std::initializer_list<engine::Key> keys) {
+        for (engine::Key k : keys) App().Input().InjectKey(k, true);
+        App().Step();
+        for (engine::Key k : keys) App().Input().InjectKey(k, false);
+        App().Step();
+    };
+    Start(4);
+    Lose();
+    WaitFor<FailForm>(UIFormId::FailForm);
+    App().StepSeconds(0.5f);
+    press({engine::Key::RightAlt, engine::Key::Return});
+    press({engine::Key::RightAlt, engine::Key::Return});
+    EXPECT_EQ(AdsAt("sp_002"), 0);
+    // Revive is the default: it asks for the video.
+    press({engine::Key::Return});
+    ASSERT_EQ(AdsAt("sp_002"), 1);
+    LastAd("sp_002")->answer(CallBackStatus::CALL_SKIPPED);
+    App().StepSeconds(2.5f);
+    ASSERT_TRUE(IsOpen(UIFormId::FailForm));
+    press({engine::Key::Escape});
+    auto& lose = WaitFor<LoseForm>(UIFormId::LoseForm);
+    App().StepSeconds(0.8f);
+    ASSERT_TRUE(lose.ButtonsShown());
+    press({engine::Key::Return});
+    App().StepFrames(5);
+    EXPECT_FALSE(IsOpen(UIFormId::LoseForm));
+    EXPECT_TRUE(Reported(203));
+    EXPECT_EQ(GameService::Instance().CurStageId, 4);
+    EXPECT_EQ(GameService::Instance().CurHeartNum, 3);
 }
 
 TEST_F(ResultFormsTest, BackAsksBeforeLeavingAndTapsDuringTheFadeDoNothing) {

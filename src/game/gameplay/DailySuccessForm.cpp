@@ -1,6 +1,7 @@
 #include "game/gameplay/DailySuccessForm.h"
 
 #include "engine/App.h"
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -55,7 +56,8 @@ void DailySuccessForm::Bind(engine::FormBinding& bind) {
     CongratsEffect = bind.Get<engine::ParticleSystem>("Panel/CongratsEffect");
     CollectImg = bind.Get<engine::Image>("Panel/CollectBtn");
     CollectText = bind.Get<engine::Text>("Panel/CollectBtn/Label");
-    bind.OnClick("Panel/CollectBtn", [this] { OnCollectClick(); });
+    engine::Button* collect = bind.OnClick("Panel/CollectBtn", [this] { OnCollectClick(); });
+    SetKeyButtons({collect}, collect);
     if (Icon != nullptr) {
         const engine::Vec2 p = Icon->Transform().AnchoredPosition();
         iconInitPos = {p.x, p.y, 0};

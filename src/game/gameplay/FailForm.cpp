@@ -57,6 +57,7 @@ void FailForm::Bind(engine::FormBinding& bind) {
     FreeLabel = bind.GetNode("Panel/ReviveBtn/Free");
     RestartBtn = bind.OnClick("Panel/RestartBtn", [this] { OnRestartClick(); });
     CancelBtn = bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
+    SetKeyButtons({ReviveBtn, RestartBtn}, CancelBtn);
 }
 
 bool FailForm::IsFreeRevive() {

@@ -37,13 +37,13 @@
 #include "game/gameplay/MissBtn.h"
 #include "game/gameplay/TipsNode.h"
 #include "game/gameplay/WrongBtn.h"
+#include "game/home/DialogForms.h"
 #include "game/player/PlayerService.h"
 #include "game/player/StatisticsEvent.h"
+#include "game/ui/CommonFormFade.h"
 #include "game/ui/FormOrientation.h"
 #include "game/ui/SoundExtension.h"
 #include "game/ui/UIExtension.h"
-#include "game/home/DialogForms.h"
-#include "game/ui/CommonFormFade.h"
 #include "game/ui/UIUtils.h"
 
 namespace game {
@@ -135,15 +135,11 @@ void GameForm::OnInit(const std::any& userData) {
             }
         });
     }
-    if (Pic1) {
-        if (auto* wrong = Pic1->GetNode().GetComponent<WrongBtn>()) {
-            wrong->OnWrongClick = [this](engine::PointerEventData& e) { OnWrongClick(e); };
-        }
-    }
-    if (Pic2) {
-        if (auto* wrong = Pic2->GetNode().GetComponent<WrongBtn>()) {
-            wrong->OnWrongClick = [this](engine::PointerEventData& e) { OnWrongClick(e); };
-        }
+    for (engine::Image* pic : {Pic1, Pic2}) {
+        auto* wrong = pic ? pic->GetNode().GetComponent<WrongBtn>() : nullptr;
+        if (wrong == nullptr) continue;
+        wrong->OnWrongClick = [this](engine::PointerEventData& e) { OnWrongClick(e); };
+        wrong->OnWheel = [this](engine::PointerEventData& e) { OnWheel(e); };
     }
     for (Slots* slots : {&m_Slots1, &m_Slots2}) {
         engine::Image* belong = slots == &m_Slots1 ? Pic1 : Pic2;
@@ -1219,6 +1215,15 @@ void GameForm::ReadKeys() {
         OnPositionChanged(pan);
         OnPicChanged();
     }
+}
+
+void GameForm::OnWheel(const engine::PointerEventData& e) {
+    // The tutorial's zoom step is a pinch the guide shows; the wheel waits for it like a
+    // second finger does.
+    if (m_Ended || e.scrollDelta.y == 0.0f || UIExtension::HasUIForm(UIFormId::GuideForm) ||
+        !DialogForms::IsTopForm(*this))
+        return;
+    ZoomAround(std::pow(WheelZoomStep, e.scrollDelta.y), e.position);
 }
 
 void GameForm::ZoomAround(float factor, engine::Vec2 screenPoint) {

@@ -60,6 +60,8 @@ public:
     // + and - zoom by this factor; an arrow key pans this far (design units).
     static constexpr float KeyZoomStep = 1.25f;
     static constexpr float KeyPanStep = 60.0f;
+    // One notch of the mouse wheel over a picture zooms by this factor.
+    static constexpr float WheelZoomStep = 1.15f;
 
     static void Register();
 
@@ -117,6 +119,8 @@ public:
     void OnPositionChanged(engine::Vec2 offset);
     // Zooms both pictures by `factor` keeping the picture point under `screenPoint` in place.
     void ZoomAround(float factor, engine::Vec2 screenPoint);
+    // The mouse wheel over a picture: zooms about the pointer.
+    void OnWheel(const engine::PointerEventData& e);
     static engine::Vec2 GetTouchLocalPos(engine::Vec2 touchPos, const engine::RectTransform& rect);
 
     // ---- what the screen shows (tests and the debug view read these)

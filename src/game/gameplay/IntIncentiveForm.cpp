@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/App.h"
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -46,7 +47,8 @@ void IntIncentiveForm::Bind(engine::FormBinding& bind) {
     Fill = bind.Get<engine::Image>("Panel/Track/Fill");
     for (int i = 0; i < 3; ++i)
         Icons[i] = bind.Get<engine::Image>("Panel/Track/Icon" + std::to_string(i + 1));
-    bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
+    engine::Button* close = bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
+    SetKeyButtons({close}, close);
 }
 
 void IntIncentiveForm::OnOpen(const std::any& userData) {

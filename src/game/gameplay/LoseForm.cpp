@@ -41,6 +41,7 @@ void LoseForm::Bind(engine::FormBinding& bind) {
     NextBtn = bind.OnClick("Panel/NextBtn", [this] { OnNextClick(); });
     HomeBtn = bind.OnClick("Panel/HomeBtn", [this] { OnHomeClick(); });
     ShowDiffBtn = bind.OnClick("Panel/ShowDiffBtn", [this] { OnShowDiffClick(); });
+    SetKeyButtons({RestartBtn, NextBtn}, HomeBtn);
 }
 
 void LoseForm::OnOpen(const std::any& userData) {

@@ -1,5 +1,6 @@
 #include "game/gameplay/QuitForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Input.h"
 #include "framework/UIComponent.h"
@@ -28,7 +29,7 @@ void QuitForm::Register() {
 }
 
 void QuitForm::Bind(engine::FormBinding& bind) {
-    bind.OnClick("Panel/SureBtn", [this] { OnSureClick(); });
+    SetKeyButtons({bind.OnClick("Panel/SureBtn", [this] { OnSureClick(); })});
     bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
     bind.OnClick("Panel/ShowDiffBtn", [this] { OnShowDiffClick(); });

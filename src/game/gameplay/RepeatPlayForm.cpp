@@ -1,5 +1,6 @@
 #include "game/gameplay/RepeatPlayForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Log.h"
 #include "framework/UIComponent.h"
@@ -14,8 +15,8 @@ void RepeatPlayForm::Register() {
 }
 
 void RepeatPlayForm::Bind(engine::FormBinding& bind) {
-    bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
-    bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
+    engine::Button* play = bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
+    SetKeyButtons({play}, bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); }));
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
 }
 

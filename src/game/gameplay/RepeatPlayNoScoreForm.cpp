@@ -1,5 +1,6 @@
 #include "game/gameplay/RepeatPlayNoScoreForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -18,10 +19,11 @@ void RepeatPlayNoScoreForm::Register() {
 }
 
 void RepeatPlayNoScoreForm::Bind(engine::FormBinding& bind) {
-    bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
-    bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
+    engine::Button* play = bind.OnClick("Panel/PlayBtn", [this] { OnPlayClick(); });
+    engine::Button* cancel = bind.OnClick("Panel/CancelBtn", [this] { OnCancelClick(); });
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
-    bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    engine::Button* download = bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    SetKeyButtons({play, download}, cancel);
     AdTag = bind.GetNode("Panel/DownloadBtn/AdTag");
 }
 

@@ -3,15 +3,19 @@
 #include <memory>
 
 #include "engine/App.h"
+#include "engine/Button.h"
 #include "engine/CanvasGroup.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/NodeTweens.h"
+#include "engine/Time.h"
 #include "engine/TweenManager.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/DialogForms.h"
 #include "game/player/PlayerService.h"
 #include "game/ui/CommonFormFade.h"
 
@@ -36,6 +40,7 @@ void ResultDialog::OnOpen(const std::any& userData) {
     UGuiForm::OnOpen(userData);
     m_Leaving = false;
     m_Open = true;
+    if (engine::App* app = engine::App::Current()) m_OpenedFrame = app->Time().FrameCount();
     if (m_Panel == nullptr) return;
     if (!FadeInOnOpen()) {
         CommonFormFade::Snap(*m_Panel, m_Bg, true);
@@ -53,6 +58,38 @@ void ResultDialog::OnClose(bool isShutdown, const std::any& userData) {
     if (engine::App* app = engine::App::Current())
         engine::NodeTweens::Kill(app->Tweens(), GetNode());
     UGuiForm::OnClose(isShutdown, userData);
+}
+
+void ResultDialog::SetKeyButtons(std::initializer_list<engine::Button*> confirm,
+                                 engine::Button* back) {
+    m_ConfirmKeys.assign(confirm);
+    m_BackKey = back;
+}
+
+void ResultDialog::OnUpdate(float elapseSeconds, float realElapseSeconds) {
+    UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    engine::App* app = engine::App::Current();
+    if (app == nullptr || !m_Open || m_Leaving || CommonFormFade::IsAniPlaying() ||
+        app->Time().FrameCount() <= m_OpenedFrame)
+        return;
+    const auto takes = [](engine::Button* button) {
+        return button != nullptr && button->IsActiveAndEnabled() && button->IsInteractable();
+    };
+    const engine::Input& input = app->Input();
+    engine::Button* pressed = nullptr;
+    if (input.EnterPressed()) {
+        for (engine::Button* button : m_ConfirmKeys) {
+            if (takes(button)) {
+                pressed = button;
+                break;
+            }
+        }
+    } else if (input.GetKeyDown(engine::Key::Escape) && takes(m_BackKey)) {
+        pressed = m_BackKey;
+    }
+    if (pressed == nullptr || !DialogForms::IsTopForm(*this)) return;
+    ResultForms::PlayClick();
+    pressed->Press();
 }
 
 void ResultDialog::FadeOut(std::function<void()> then) {

@@ -4,13 +4,17 @@
 // that "fade out, then ..." run once the panel has faded away. Every delayed step is bound
 // to the dialog and dies when it closes.
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/Tween.h"
 #include "game/ui/UGuiForm.h"
 
 namespace engine {
+class Button;
 class CanvasGroup;
 class FormBinding;
 class Image;
@@ -24,6 +28,8 @@ public:
     void OnInit(const std::any& userData) override;
     void OnOpen(const std::any& userData) override;
     void OnClose(bool isShutdown, const std::any& userData) override;
+    // Reads the dialog's keys (see SetKeyButtons); a dialog's own update calls this first.
+    void OnUpdate(float elapseSeconds, float realElapseSeconds) override;
 
     engine::CanvasGroup* Panel() const { return m_Panel; }
     // True once the dialog began to leave (its follow-up is running or has run).
@@ -45,6 +51,11 @@ protected:
     // gets every value, `onSettled` runs at the end; both are bound to the dialog like After.
     void FillThenSettle(float from, float target, float delay, float fillTime, float settleTime,
                         std::function<void(float)> onValue, std::function<void()> onSettled);
+    // The keyboard's answers while this dialog is the top form and not fading: Enter
+    // presses the first of `confirm` that shows and takes a click (the default button),
+    // Escape presses `back`. A dialog that reads Escape itself passes no `back`.
+    void SetKeyButtons(std::initializer_list<engine::Button*> confirm,
+                       engine::Button* back = nullptr);
     // Closes the dialog once; a later close request is ignored.
     void CloseOnce();
     // From the fourth game a result may show an interstitial at `placement`: false when none
@@ -62,6 +73,11 @@ private:
     engine::Image* m_Picture = nullptr;
     bool m_Leaving = false;
     bool m_Open = false;
+    std::vector<engine::Button*> m_ConfirmKeys;
+    engine::Button* m_BackKey = nullptr;
+    // Keys count from the frame after the one the dialog opened in, so the key that opened
+    // it is not also its answer.
+    std::uint64_t m_OpenedFrame = 0;
 };
 
 }  // namespace game

@@ -54,6 +54,7 @@ void StageSuccessForm::Bind(engine::FormBinding& bind) {
     RestartBtn = bind.OnClick("Panel/RestartBtn", [this] { OnRestartBtnClick(); });
     ComingSoon = bind.GetNode("Panel/ComingSoon");
     DownloadBtn = bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    SetKeyButtons({NextBtn, DownloadBtn}, HomeBtn);
     AdTag = bind.GetNode("Panel/DownloadBtn/AdTag");
     if (Crown != nullptr) m_CrownHome = Crown->GetNode().Transform().AnchoredPosition();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/App.h"
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -43,13 +44,14 @@ void ThemeFinForm::Bind(engine::FormBinding& bind) {
     Fill = bind.Get<engine::Image>("Panel/Crowns/Track/Fill");
     BtnHolder = bind.GetNode("Panel/BtnHolder");
     NeedCrowns = bind.GetNode("Panel/NeedCrowns");
-    bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
+    engine::Button* download = bind.OnClick("Panel/DownloadBtn", [this] { OnDownloadClick(); });
     DownloadBtn = bind.GetNode("Panel/DownloadBtn");
     AdIcon = bind.GetNode("Panel/DownloadBtn/AdTag");
     for (int i = 0; i < 3; ++i)
         CrownImgs[i] = bind.Get<engine::Image>("Panel/Crowns/Crown" + std::to_string(i + 1));
-    bind.OnClick("Panel/BtnHolder/NextBtn", [this] { OnNextClick(); });
-    bind.OnClick("Panel/BtnHolder/BackBtn", [this] { OnBackClick(); });
+    engine::Button* next = bind.OnClick("Panel/BtnHolder/NextBtn", [this] { OnNextClick(); });
+    SetKeyButtons({next, download},
+                  bind.OnClick("Panel/BtnHolder/BackBtn", [this] { OnBackClick(); }));
 }
 
 ThemeFinData ThemeFinForm::FromService() {

@@ -1,5 +1,6 @@
 #include "game/gameplay/TipsForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
@@ -13,8 +14,8 @@ void TipsForm::Register() {
 }
 
 void TipsForm::Bind(engine::FormBinding& bind) {
-    bind.OnClick("Panel/OkBtn", [this] { OnCloseBtnClick(); });
-    bind.OnClick("Panel/CloseBtn", [this] { OnCloseBtnClick(); });
+    engine::Button* ok = bind.OnClick("Panel/OkBtn", [this] { OnCloseBtnClick(); });
+    SetKeyButtons({ok}, bind.OnClick("Panel/CloseBtn", [this] { OnCloseBtnClick(); }));
 }
 
 void TipsForm::OnCloseBtnClick() {

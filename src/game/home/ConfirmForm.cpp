@@ -1,18 +1,18 @@
 #include "game/home/ConfirmForm.h"
 
-#include "engine/Input.h"
-
 #include <cmath>
 #include <utility>
 
 #include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/TemplateLoader.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/TimerManager.h"
 #include "framework/ResourceComponent.h"
 #include "game/app/GameEntry.h"
@@ -109,11 +109,10 @@ void ConfirmForm::InitForm(std::function<void(bool)> onClick) {
 }
 
 void ConfirmForm::Update(const engine::FrameTime& time) {
-    (void)time;
-    if (m_Chosen || !GetNode().ActiveInHierarchy()) return;
+    // The key that opened the prompt (Escape on the home screen) is not also its answer.
+    if (m_Chosen || !GetNode().ActiveInHierarchy() || time.frameCount <= m_OpenedFrame) return;
     const engine::Input& input = engine::Input::Current();
-    const bool alt = input.GetKey(engine::Key::LeftAlt) || input.GetKey(engine::Key::RightAlt);
-    if (input.GetKeyDown(engine::Key::Return) && !alt) {
+    if (input.EnterPressed()) {
         OnClick(true);
     } else if (input.GetKeyDown(engine::Key::Escape) && CancelBtn != nullptr &&
                CancelBtn->GetNode().ActiveSelf()) {
@@ -147,6 +146,7 @@ void ConfirmForm::InitForm(bool isSingle, std::function<void(bool)> onClick) {
     m_OnClick = std::move(onClick);
     m_Chosen = false;
     m_Delivered = false;
+    if (engine::App* app = engine::App::Current()) m_OpenedFrame = app->Time().FrameCount();
 }
 
 void ConfirmForm::OnClick(bool isConfirm) {

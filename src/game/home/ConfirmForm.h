@@ -5,6 +5,7 @@
 // and the loading screen. A tap hides its content and delivers the choice once (at once,
 // or a set delay later), then the dialog destroys itself.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -71,6 +72,8 @@ private:
     std::function<void(bool)> m_OnClick;
     bool m_Chosen = false;
     bool m_Delivered = false;
+    // The frame the prompt opened in: keys count from the next one.
+    std::uint64_t m_OpenedFrame = 0;
     // Where the template puts OK when cancel shows beside it.
     float m_OkSideX = 0.0f;
     engine::TimerHandle m_DelayTimer;

@@ -20,6 +20,8 @@
 #include "game/home/ResourceManageForm.h"
 #include "game/home/ScreenshotForm.h"
 #include "game/home/SettingForm.h"
+#include "game/platform/RewardCard.h"
+#include "game/platform/SimulatedAdViews.h"
 #include "game/resources/DownloadResForm.h"
 #include "game/ui/CommonFormFade.h"
 #include "game/ui/SoundExtension.h"
@@ -93,10 +95,13 @@ bool DialogForms::BackPressed(const UGuiFormBase& form) {
 }
 
 bool DialogForms::IsTopForm(const UGuiFormBase& form) {
-    // A built-in prompt covers every form.
+    // A built-in prompt and the reward card cover every form.
     if (engine::Node* root = GameEntry::UIRoot()) {
         if (engine::Node* prompt = root->Find(ConfirmForm::AssetName);
             prompt != nullptr && prompt->ActiveInHierarchy())
+            return false;
+        if (engine::Node* ads = root->FindChild(SimulatedAdViews::kLayerName);
+            ads != nullptr && RewardCard::Showing(*ads))
             return false;
     }
     if (!GameEntry::HasUI()) return true;

@@ -4,6 +4,7 @@
 #include "engine/App.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/NodeTweens.h"
@@ -18,6 +19,7 @@
 #include "game/app/QKNotification.h"
 #include "game/gameplay/GameService.h"
 #include "game/gameplay/ResultForms.h"
+#include "game/home/DialogForms.h"
 #include "game/player/StatisticsEvent.h"
 #include "game/ui/UIUtils.h"
 
@@ -117,6 +119,11 @@ void GetCupForm::ShowAnimation() {
 
 void GetCupForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
     UGuiForm::OnUpdate(elapseSeconds, realElapseSeconds);
+    // Enter or Escape collects once the cup has landed, as the one button does.
+    const engine::Input& input = engine::Input::Current();
+    if (m_Shown && (input.EnterPressed() || input.GetKeyDown(engine::Key::Escape)) &&
+        DialogForms::IsTopForm(*this))
+        OnCollectClick();
     if (LightImg == nullptr) return;
     auto& rect = LightImg->GetNode().Transform();
     rect.SetLocalRotation(rect.LocalRotation() - LightTurnSpeed * elapseSeconds);

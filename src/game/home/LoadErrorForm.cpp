@@ -1,5 +1,6 @@
 #include "game/home/LoadErrorForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "framework/UIComponent.h"
 #include "game/app/GameEntry.h"
@@ -20,7 +21,7 @@ void LoadErrorForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 }
 
 void LoadErrorForm::Bind(engine::FormBinding& bind) {
-    bind.OnClick("Panel/TryBtn", [this] { OnTryAgainClick(); });
+    SetKeyButtons({bind.OnClick("Panel/TryBtn", [this] { OnTryAgainClick(); })});
     bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
 }
 

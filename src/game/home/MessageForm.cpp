@@ -25,6 +25,7 @@ void MessageForm::Bind(engine::FormBinding& bind) {
     MessageText = bind.Get<engine::Text>("Panel/MessageText");
     ConfirmText = bind.Get<engine::Text>("Panel/OkBtn/ConfirmText");
     OkBtn = bind.OnClick("Panel/OkBtn", [this] { OnOkClick(); });
+    SetKeyButtons({OkBtn});
 }
 
 void MessageForm::OnOpen(const std::any& userData) {

@@ -1,5 +1,6 @@
 #include "game/home/NetErrorForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Node.h"
 #include "framework/UIComponent.h"
@@ -24,7 +25,7 @@ void NetErrorForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void NetErrorForm::Bind(engine::FormBinding& bind) {
     bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
-    bind.OnClick("Panel/OkBtn", [this] { OnOkClick(); });
+    SetKeyButtons({bind.OnClick("Panel/OkBtn", [this] { OnOkClick(); })});
     if (engine::Node* label = bind.GetNode("Panel/OkBtn/Label"))
         m_OkLabel = label->GetComponent<UILocalization>();
 }

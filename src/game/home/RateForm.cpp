@@ -32,6 +32,7 @@ void RateForm::Bind(engine::FormBinding& bind) {
     }
     okBtn = bind.OnClick("Panel/RateBtn", [this] { OnRateClick(); });
     cancleBtn = bind.OnClick("Panel/NotNowBtn", [this] { OnNotNowClick(); });
+    SetKeyButtons({okBtn});
 }
 
 void RateForm::OnOpen(const std::any& userData) {

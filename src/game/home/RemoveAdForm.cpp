@@ -1,5 +1,6 @@
 #include "game/home/RemoveAdForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
@@ -37,7 +38,7 @@ void RemoveAdForm::OnUpdate(float elapseSeconds, float realElapseSeconds) {
 
 void RemoveAdForm::Bind(engine::FormBinding& bind) {
     PriceText = bind.Get<engine::Text>("Panel/PayBtn/PriceText");
-    bind.OnClick("Panel/PayBtn", [this] { OnPayClick(); });
+    SetKeyButtons({bind.OnClick("Panel/PayBtn", [this] { OnPayClick(); })});
     bind.OnClick("Panel/CloseBtn", [this] { OnCloseClick(); });
 }
 

@@ -1,5 +1,6 @@
 #include "game/home/UnlockAtlasAdsForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -41,7 +42,7 @@ void UnlockAtlasAdsForm::Bind(engine::FormBinding& bind) {
     ComLvTxt = bind.Get<engine::Text>("Panel/CompleteBtn/Label");
     AdsTxt = bind.Get<engine::Text>("Panel/AdsBtn/Label");
     bind.OnClick("Panel/CompleteBtn", [this] { OnCompleteLevelsClick(); });
-    bind.OnClick("Panel/AdsBtn", [this] { OnWatchAdClick(); });
+    SetKeyButtons({bind.OnClick("Panel/AdsBtn", [this] { OnWatchAdClick(); })});
     bind.OnClick("Panel/CloseBtn", [this] { OnCancelClick(); });
 }
 

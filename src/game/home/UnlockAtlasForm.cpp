@@ -1,5 +1,6 @@
 #include "game/home/UnlockAtlasForm.h"
 
+#include "engine/Button.h"
 #include "engine/FormBinding.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -29,7 +30,7 @@ std::string UnlockAtlasForm::ChanceText(int chances) {
 void UnlockAtlasForm::Bind(engine::FormBinding& bind) {
     m_CoverImg = bind.Get<engine::Image>("Panel/Cover/Img");
     UnlockChanceTxt = bind.Get<engine::Text>("Panel/ChanceText");
-    bind.OnClick("Panel/OkBtn", [this] { OnOkClick(); });
+    SetKeyButtons({bind.OnClick("Panel/OkBtn", [this] { OnOkClick(); })});
     bind.OnClick("Panel/NoBtn", [this] { OnNoClick(); });
 }
 

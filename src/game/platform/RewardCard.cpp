@@ -1,10 +1,15 @@
 #include "game/platform/RewardCard.h"
 
+#include <cstdint>
+
+#include "engine/App.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "framework/LocalizationComponent.h"
 #include "game/app/Constant.h"
 #include "game/app/GameEntryBase.h"
@@ -49,10 +54,35 @@ std::string Localized(const std::string& key) {
     return GameEntryBase::Localization().GetString(key);
 }
 
+// Enter or Escape collects, as the card's one button does; from the frame after the card
+// showed, so the key that asked for the reward is not also its answer.
+class CollectKeys : public engine::Component {
+protected:
+    void OnEnable() override {
+        if (engine::App* app = engine::App::Current()) m_ShownFrame = app->Time().FrameCount();
+    }
+    void Update(const engine::FrameTime& time) override {
+        if (time.frameCount <= m_ShownFrame) return;
+        const engine::Input& input = engine::Input::Current();
+        if (!input.EnterPressed() && !input.GetKeyDown(engine::Key::Escape)) return;
+        engine::Node* node = GetNode().Find("Panel/CollectBtn");
+        if (auto* button = node != nullptr ? node->GetComponent<engine::Button>() : nullptr)
+            button->Press();
+    }
+
+private:
+    std::uint64_t m_ShownFrame = 0;
+};
+
 }  // namespace
 
+bool RewardCard::Showing(const engine::Node& layer) {
+    const engine::Node* card = layer.FindChild(NodeName);
+    return card != nullptr && card->ActiveInHierarchy();
+}
+
 engine::Node* RewardCard::Create(engine::Node& layer) {
-    engine::Node* card = layer.CreateChild("RewardCard");
+    engine::Node* card = layer.CreateChild(NodeName);
     auto& t = card->Transform();
     t.SetAnchors({0, 0}, {1, 1});
     t.SetOffsetMin({0, 0});
@@ -80,6 +110,7 @@ engine::Node* RewardCard::Create(engine::Node& layer) {
     auto* canvas = card->AddComponent<engine::Canvas>();
     canvas->SetOverrideSorting(true);
     canvas->SetSortingOrder(30001);
+    card->AddComponent<CollectKeys>();
     card->SetActive(false);
     return card;
 }

@@ -38,7 +38,7 @@ void OnTop(engine::Node& view) {
 }  // namespace
 
 engine::Node* SimulatedAdViews::CreateLayer(engine::Node& uiRoot) {
-    engine::Node* layer = uiRoot.CreateChild("SimulatedAds");
+    engine::Node* layer = uiRoot.CreateChild(kLayerName);
     Stretch(*layer);
     OnTop(*layer);
     return layer;

@@ -15,6 +15,7 @@ namespace game {
 class SimulatedAdViews {
 public:
     static constexpr int kSortingOrder = 30000;
+    static constexpr const char* kLayerName = "SimulatedAds";
     static constexpr float kBannerHeight = 168.0f;
 
     // The layer the views live in: it spans its parent (the UI root) and draws above every
