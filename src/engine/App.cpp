@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/Audio.h"
 #include "engine/Input.h"
@@ -319,6 +320,8 @@ void App::SetFullscreen(bool on) {
     if (m_Window && m_Backend) {
         const SDL_Point size = m_Backend->OutputSize();
         ApplyScreenSize(size.x, size.y);
+        Log::Info(std::string("App: the window ") + (on ? "goes fullscreen" : "leaves fullscreen") +
+                  " (" + std::to_string(size.x) + "x" + std::to_string(size.y) + " pixels)");
     }
     OnWindowStateChanged.Invoke();
 }
@@ -337,6 +340,7 @@ void App::RestoreWindowState(const WindowState& state) {
     if (m_Window && state.width > 0 && state.height > 0) {
         SetFullscreen(false);
         SDL_SetWindowPosition(AsWindow(m_Window), state.x, state.y);
+        m_Placing = {state.x, state.y, kPlaceTries, m_Time->UnscaledTime() + kPlaceSeconds};
         SetWindowSize(state.width, state.height);
         m_Windowed = {state.x, state.y, state.width, state.height, false};
     } else if (!m_Window) {
@@ -344,6 +348,32 @@ void App::RestoreWindowState(const WindowState& state) {
         m_Windowed.y = state.y;
     }
     SetFullscreen(state.fullscreen);
+}
+
+void App::SettlePlace() {
+    if (m_Placing.tries <= 0 || !WindowedNow()) return;
+    if (m_Time->UnscaledTime() > m_Placing.until) {
+        m_Placing.tries = 0;
+        return;
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(AsWindow(m_Window), &x, &y);
+    const int dx = x - m_Placing.x;
+    const int dy = y - m_Placing.y;
+    if (dx == 0 && dy == 0) {
+        m_Placing.tries = 0;
+        return;
+    }
+    // A slip the size of a window frame is asked again (the frame is known by now); a
+    // window that is far off is not yet where it is going.
+    if (std::abs(dx) > kPlaceSlip || std::abs(dy) > kPlaceSlip) return;
+    --m_Placing.tries;
+    SDL_SetWindowPosition(AsWindow(m_Window), m_Placing.x, m_Placing.y);
+}
+
+bool App::WindowedNow() const {
+    return m_Window != nullptr && !m_Fullscreen &&
+           (SDL_GetWindowFlags(AsWindow(m_Window)) & SDL_WINDOW_FULLSCREEN) == 0;
 }
 
 void App::ReadWindowKeys() {
@@ -760,17 +790,19 @@ void App::HandleEvent(const void* raw) {
                     m_ForceDraw = true;
                     const SDL_Point size = m_Backend->OutputSize();
                     ApplyScreenSize(size.x, size.y);
-                    if (!m_Fullscreen) {
-                        m_Windowed.width = e.window.data1;
-                        m_Windowed.height = e.window.data2;
+                    // The window's size now, not the event's: the event of a fullscreen
+                    // switch may arrive after the switch back.
+                    if (WindowedNow()) {
+                        SDL_GetWindowSize(AsWindow(m_Window), &m_Windowed.width,
+                                          &m_Windowed.height);
                         OnWindowStateChanged.Invoke();
                     }
                     break;
                 }
                 case SDL_WINDOWEVENT_MOVED:
-                    if (!m_Fullscreen) {
-                        m_Windowed.x = e.window.data1;
-                        m_Windowed.y = e.window.data2;
+                    SettlePlace();
+                    if (WindowedNow()) {
+                        SDL_GetWindowPosition(AsWindow(m_Window), &m_Windowed.x, &m_Windowed.y);
                         OnWindowStateChanged.Invoke();
                     }
                     break;

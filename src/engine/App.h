@@ -229,6 +229,12 @@ private:
     void FlushDestroyed();
     void Sleep(double seconds);
     void ReadWindowKeys();
+    // A window that is neither fullscreen nor on its way there (its place and size are the
+    // ones to remember).
+    bool WindowedNow() const;
+    // Window managers differ on whether a requested place is the window's or its frame's:
+    // a restored window is checked when it has moved and nudged back onto its place.
+    void SettlePlace();
     void UpdateCursor();
 
     AppConfig m_Config;
@@ -249,6 +255,15 @@ private:
     long long m_FramesSkipped = 0;
     bool m_Fullscreen = false;
     WindowState m_Windowed;  // the last place and size outside fullscreen
+    struct Placing {
+        int x = 0, y = 0;  // where the restored window belongs
+        int tries = 0;
+        double until = 0.0;  // real time: a later move is the player's
+    };
+    static constexpr int kPlaceTries = 3;
+    static constexpr int kPlaceSlip = 96;  // pixels: the most a frame can shift a window
+    static constexpr double kPlaceSeconds = 3.0;
+    Placing m_Placing;
     CursorKind m_Cursor = CursorKind::Arrow;
     void* m_HandCursor = nullptr;  // SDL_Cursor
 

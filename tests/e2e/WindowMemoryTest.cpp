@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "BootFixture.h"
 #include "engine/Input.h"
 #include "framework/SettingComponent.h"
@@ -24,15 +28,27 @@ public:
         for (engine::Key k : keys) m_Game->App().Input().InjectKey(k, false);
         m_Game->App().Step();
     }
+    // What the settings file says, once queued writes are done.
+    static bool FullscreenOnDisk() {
+        framework::SettingComponent& settings = GameEntry::Setting();
+        settings.WaitForBackgroundSave();
+        std::ifstream in(settings.FilePath(), std::ios::binary);
+        return nlohmann::json::parse(in).at("values").value("Window.Fullscreen", false);
+    }
 };
 
 TEST_F(WindowMemoryTest, FullscreenComesBackOnTheNextStart) {
     Boot();
     ASSERT_FALSE(m_Game->App().IsFullscreen());
-    Press({engine::Key::F11});
-    EXPECT_TRUE(m_Game->App().IsFullscreen());
-    EXPECT_TRUE(GameEntry::Setting().GetBool("Window.Fullscreen", false));
-    GameEntry::Setting().WaitForBackgroundSave();
+    // Each switch is written at once, every time.
+    for (const bool on : {true, false, true}) {
+        if (on)
+            Press({engine::Key::F11});
+        else
+            Press({engine::Key::LeftAlt, engine::Key::Return});
+        EXPECT_EQ(m_Game->App().IsFullscreen(), on);
+        EXPECT_EQ(FullscreenOnDisk(), on);
+    }
     m_Game.reset();
 
     Boot();

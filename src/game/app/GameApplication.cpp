@@ -240,10 +240,11 @@ void GameApplication::InstallWindowMemory() {
     };
     // Moves and resizes are kept in memory as they come and written when the game closes;
     // fullscreen is written at once.
-    bool wasFullscreen = m_App->IsFullscreen();
-    m_App->OnWindowStateChanged.Add([this, remember, wasFullscreen]() mutable {
-        const bool changed = wasFullscreen != m_App->IsFullscreen();
-        wasFullscreen = m_App->IsFullscreen();
+    // The last state lives here, not in the listener: an event calls a copy of it.
+    m_SavedFullscreen = m_App->IsFullscreen();
+    m_App->OnWindowStateChanged.Add([this, remember] {
+        const bool changed = m_SavedFullscreen != m_App->IsFullscreen();
+        m_SavedFullscreen = m_App->IsFullscreen();
         remember(changed);
     });
     m_App->OnApplicationQuit.Add([remember] { remember(true); });

@@ -52,6 +52,8 @@ private:
     int m_ShotIndex = 0;
     bool m_RestartRequested = false;
     int m_RestartCount = 0;
+    // Whether the settings last stored the window as fullscreen.
+    bool m_SavedFullscreen = false;
 };
 
 }  // namespace game
