@@ -40,6 +40,8 @@ class DailyCalendarTest : public testing::DialogFormTestBase {
 protected:
     void TearDown() override {
         QKTimeUtils::ResetSources();
+        // The autoplay hooks into the game's app: it goes before the app does.
+        m_Autoplay.reset();
         DialogFormTestBase::TearDown();
     }
 
