@@ -452,6 +452,10 @@ void App::WakeUp() {
     if (SDL_PushEvent(&e) != 1) g_WakePending = false;
 }
 
+void App::ReleaseThreadState() {
+    SDL_TLSCleanup();
+}
+
 bool App::Resting() const {
     return m_SkipUnchanged && m_QuietFrames >= kQuietFramesBeforeRest && !m_ForceDraw;
 }

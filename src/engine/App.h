@@ -107,6 +107,10 @@ public:
     // Thread-safe: wakes a resting window so the next frame runs now (worker threads call it
     // when they hand results back to the main thread).
     static void WakeUp();
+    // A thread the engine did not start calls this before it ends when it used the engine
+    // (decoded a picture, woke the window): SDL keeps per-thread state, such as its last
+    // error message, that only SDL's own threads give back by themselves.
+    static void ReleaseThreadState();
     // True while the window loop waits instead of drawing (nothing moved for a few frames).
     bool Resting() const;
     // Frames Run() has drawn and presented, and frames it ran without drawing anything new.

@@ -43,6 +43,9 @@ void AssetLoadWorkerPool::Stop() {
 }
 
 void AssetLoadWorkerPool::Run() {
+    struct ThreadEnd {
+        ~ThreadEnd() { engine::App::ReleaseThreadState(); }
+    } threadEnd;
     for (;;) {
         Task task;
         {

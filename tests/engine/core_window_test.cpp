@@ -4,14 +4,18 @@
 // window nobody sees. The window tests run on a virtual X server and are skipped without
 // one.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "HangGuard.h"
 #include "core_support.h"
@@ -148,6 +152,28 @@ TEST(VirtualDisplay, TakesTheReportedNumberOnlyWhenComplete) {
     std::filesystem::remove_all(dir);
 }
 
+// The window's OpenGL driver is loaded when the window opens and unloaded when it closes,
+// taking with it the only pointers to what it keeps for the life of the process; the leak
+// checker that runs at exit would count those blocks as leaks of ours. Every library loaded
+// while the window is open is kept until the process ends instead.
+void KeepLoadedLibraries() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        // RTLD_NOLOAD only finds a library already loaded; RTLD_NODELETE then pins it.
+        if (void* handle = ::dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+            ::dlclose(handle);
+        }
+    }
+}
+
 class WindowLoop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -161,6 +187,7 @@ protected:
         app = std::make_unique<engine::App>(config);
         ASSERT_TRUE(app->Ok());
         ASSERT_FALSE(app->IsHeadless());
+        KeepLoadedLibraries();
         engine::Node* canvasNode = app->Root().CreateChild("Canvas");
         canvasNode->AddComponent<engine::Canvas>();
         box = canvasNode->CreateChild("box");
