@@ -29,6 +29,17 @@ namespace {
 // while the previous one is flushed (files keep arriving meanwhile).
 constexpr std::size_t kSettleBatch = 512;
 
+// Download threads, each with its own transfers. One thread runs out of time before the
+// network or the disk does: creating, writing and closing hundreds of small files costs as
+// much as receiving them, so two share the work of `maxParallel` transfers.
+constexpr int kLanes = 2;
+
+// How many of `maxParallel` transfers lane `index` runs: the first lanes take the remainder,
+// so a limit of one keeps to one transfer at a time.
+int LaneSlots(int maxParallel, int index) {
+    return maxParallel / kLanes + (index < maxParallel % kLanes ? 1 : 0);
+}
+
 void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -244,11 +255,26 @@ struct DownloadWorker::Transfer {
     }
 };
 
+struct DownloadWorker::Lane {
+    int index = 0;
+    CURLM* multi = nullptr;
+    std::vector<std::unique_ptr<Transfer>> running;  // owned by the lane's thread
+    std::vector<std::uint64_t> cancelled;            // guarded by m_Mutex
+    bool cancelAll = false;                          // guarded by m_Mutex
+    std::thread thread;
+};
+
 DownloadWorker::DownloadWorker(DownloadLimits limits) : m_Limits(limits) {
     GlobalInit();
-    m_Multi = curl_multi_init();
+    m_Limits.maxParallel = std::max(1, m_Limits.maxParallel);
+    for (int i = 0; i < kLanes; ++i) {
+        auto lane = std::make_unique<Lane>();
+        lane->index = i;
+        lane->multi = curl_multi_init();
+        m_Lanes.push_back(std::move(lane));
+    }
     m_Finisher = std::thread([this] { RunFinisher(); });
-    m_Thread = std::thread([this] { Run(); });
+    for (auto& lane : m_Lanes) lane->thread = std::thread([this, l = lane.get()] { Run(*l); });
 }
 
 DownloadWorker::~DownloadWorker() {
@@ -257,7 +283,9 @@ DownloadWorker::~DownloadWorker() {
         m_Stop = true;
     }
     Wake();
-    if (m_Thread.joinable()) m_Thread.join();
+    for (auto& lane : m_Lanes) {
+        if (lane->thread.joinable()) lane->thread.join();
+    }
     // The files already verified are settled: they are good, and the record then says so.
     {
         std::lock_guard lock(m_SettleMutex);
@@ -265,13 +293,15 @@ DownloadWorker::~DownloadWorker() {
     }
     m_SettleWake.notify_all();
     if (m_Finisher.joinable()) m_Finisher.join();
-    for (auto& t : m_Running) {
-        curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t->easy);
-        curl_easy_cleanup(t->easy);
-        if (t->fd >= 0) ::close(t->fd);
+    for (auto& lane : m_Lanes) {
+        for (auto& t : lane->running) {
+            curl_multi_remove_handle(lane->multi, t->easy);
+            curl_easy_cleanup(t->easy);
+            if (t->fd >= 0) ::close(t->fd);
+        }
+        lane->running.clear();
+        curl_multi_cleanup(lane->multi);
     }
-    m_Running.clear();
-    curl_multi_cleanup(static_cast<CURLM*>(m_Multi));
 }
 
 void DownloadWorker::SetLimits(const DownloadLimits& limits) {
@@ -288,7 +318,11 @@ DownloadLimits DownloadWorker::Limits() const {
 void DownloadWorker::Submit(DownloadTask task) {
     {
         std::lock_guard lock(m_Mutex);
-        m_Submitted.push_back(std::move(task));
+        if (task.first) {
+            m_Queued.push_front(std::move(task));
+        } else {
+            m_Queued.push_back(std::move(task));
+        }
         ++m_Pending;
     }
     Wake();
@@ -297,16 +331,29 @@ void DownloadWorker::Submit(DownloadTask task) {
 void DownloadWorker::Cancel(std::uint64_t id) {
     {
         std::lock_guard lock(m_Mutex);
-        m_Cancelled.push_back(id);
+        const auto queued = std::find_if(m_Queued.begin(), m_Queued.end(),
+                                         [id](const DownloadTask& t) { return t.id == id; });
+        if (queued != m_Queued.end()) {
+            m_Queued.erase(queued);
+            Forget(id);
+            return;
+        }
+        // Running, or just taken by a lane: the lane that has it drops it.
+        for (auto& lane : m_Lanes) lane->cancelled.push_back(id);
     }
     Wake();
+}
+
+void DownloadWorker::Forget(std::uint64_t id) {
+    m_Progress.erase(id);
+    if (m_Pending > 0) --m_Pending;
 }
 
 void DownloadWorker::CancelAll() {
     {
         std::lock_guard lock(m_Mutex);
-        m_CancelAll = true;
-        m_Submitted.clear();
+        for (auto& lane : m_Lanes) lane->cancelAll = true;
+        m_Queued.clear();
         m_Started.clear();
         m_Results.clear();
         m_Progress.clear();
@@ -333,72 +380,53 @@ std::size_t DownloadWorker::PendingCount() const {
 }
 
 void DownloadWorker::Wake() {
-    if (m_Multi) curl_multi_wakeup(static_cast<CURLM*>(m_Multi));
+    for (auto& lane : m_Lanes) curl_multi_wakeup(lane->multi);
 }
 
-void DownloadWorker::Drop(std::uint64_t id) {
-    auto queued = std::find_if(m_Queued.begin(), m_Queued.end(),
-                               [id](const DownloadTask& t) { return t.id == id; });
-    if (queued != m_Queued.end()) m_Queued.erase(queued);
-    const auto it = std::find_if(m_Running.begin(), m_Running.end(),
+bool DownloadWorker::Drop(Lane& lane, std::uint64_t id) {
+    const auto it = std::find_if(lane.running.begin(), lane.running.end(),
                                  [id](const auto& t) { return t->task.id == id; });
-    if (it == m_Running.end()) return;
+    if (it == lane.running.end()) return false;
     Transfer& t = **it;
-    curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), t.easy);
+    curl_multi_remove_handle(lane.multi, t.easy);
     curl_easy_cleanup(t.easy);
     if (t.fd >= 0) ::close(t.fd);
-    m_Running.erase(it);
+    lane.running.erase(it);
+    return true;
 }
 
-void DownloadWorker::Run() {
-    auto* multi = static_cast<CURLM*>(m_Multi);
+void DownloadWorker::Run(Lane& lane) {
     std::vector<std::uint64_t> cancelled;
     for (;;) {
         bool cancelAll = false;
         {
             std::lock_guard lock(m_Mutex);
             if (m_Stop) return;
-            while (!m_Submitted.empty()) {
-                if (m_Submitted.front().first) {
-                    m_Queued.push_front(std::move(m_Submitted.front()));
-                } else {
-                    m_Queued.push_back(std::move(m_Submitted.front()));
-                }
-                m_Submitted.pop_front();
-            }
-            cancelled.swap(m_Cancelled);
-            cancelAll = m_CancelAll;
-            m_CancelAll = false;
+            cancelled.swap(lane.cancelled);
+            cancelAll = std::exchange(lane.cancelAll, false);
         }
         if (cancelAll) {
-            m_Queued.clear();
-            while (!m_Running.empty()) Drop(m_Running.back()->task.id);
+            while (!lane.running.empty()) Drop(lane, lane.running.back()->task.id);
         }
         for (const std::uint64_t id : cancelled) {
-            const bool known = std::any_of(m_Queued.begin(), m_Queued.end(),
-                                           [id](const DownloadTask& t) { return t.id == id; }) ||
-                               std::any_of(m_Running.begin(), m_Running.end(),
-                                           [id](const auto& t) { return t->task.id == id; });
-            Drop(id);
-            if (known) {
+            if (Drop(lane, id)) {
                 std::lock_guard lock(m_Mutex);
-                m_Progress.erase(id);
-                if (m_Pending > 0) --m_Pending;
+                Forget(id);
             }
         }
         cancelled.clear();
 
-        StartQueued();
+        StartQueued(lane);
         int stillRunning = 0;
-        if (!m_Running.empty()) curl_multi_perform(multi, &stillRunning);
-        Collect();
-        CheckSpeed();
+        if (!lane.running.empty()) curl_multi_perform(lane.multi, &stillRunning);
+        Collect(lane);
+        CheckSpeed(lane);
         // The slots that just freed go to the next files now, not after the wait below
         // (with nothing running that wait would last until something else woke it).
-        StartQueued();
+        StartQueued(lane);
         {
             std::lock_guard lock(m_Mutex);
-            for (auto& t : m_Running) {
+            for (auto& t : lane.running) {
                 if (t->written != t->published) {
                     t->published = t->written;
                     m_Progress[t->task.id] = t->written;
@@ -406,30 +434,32 @@ void DownloadWorker::Run() {
             }
         }
         // While transfers run, wake often enough for smooth progress and timely stall checks.
-        curl_multi_poll(multi, nullptr, 0, m_Running.empty() ? 1000 : 10, nullptr);
+        curl_multi_poll(lane.multi, nullptr, 0, lane.running.empty() ? 1000 : 10, nullptr);
     }
 }
 
-void DownloadWorker::StartQueued() {
+void DownloadWorker::StartQueued(Lane& lane) {
     const DownloadLimits limits = Limits();
-    for (auto next = m_Queued.begin();
-         next != m_Queued.end() && static_cast<int>(m_Running.size()) < limits.maxParallel;) {
-        // A file still being moved into place by an earlier attempt waits for it.
-        if (!next->target.empty() && Settling(next->target)) {
-            ++next;
-            continue;
-        }
+    const auto slots = static_cast<std::size_t>(LaneSlots(limits.maxParallel, lane.index));
+    while (lane.running.size() < slots) {
         auto t = std::make_unique<Transfer>();
-        t->task = std::move(*next);
-        next = m_Queued.erase(next);
-        t->uri = t->task.uri;
-        t->limits = limits;
         {
             std::lock_guard lock(m_Mutex);
+            // A file still being moved into place by an earlier attempt waits for it. Tasks
+            // kept in memory run their finish step one at a time, on the first lane.
+            const auto next =
+                std::find_if(m_Queued.begin(), m_Queued.end(), [&](const DownloadTask& q) {
+                    return q.target.empty() ? lane.index == 0 : !Settling(q.target);
+                });
+            if (next == m_Queued.end()) return;
+            t->task = std::move(*next);
+            m_Queued.erase(next);
             m_Started.push_back(t->task.id);
         }
+        t->uri = t->task.uri;
+        t->limits = limits;
         if (!Prepare(t)) continue;  // answered from the disk, or refused
-        if (Begin(t)) m_Running.push_back(std::move(t));
+        if (Begin(lane, t)) lane.running.push_back(std::move(t));
     }
 }
 
@@ -492,7 +522,7 @@ bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
     return true;
 }
 
-bool DownloadWorker::Begin(std::unique_ptr<Transfer>& owned) {
+bool DownloadWorker::Begin(Lane& lane, std::unique_ptr<Transfer>& owned) {
     Transfer& t = *owned;
     t.easy = curl_easy_init();
     if (!t.easy) {
@@ -524,7 +554,7 @@ bool DownloadWorker::Begin(std::unique_ptr<Transfer>& owned) {
     t.redirect = false;
     t.lastByte = t.windowStart = Clock::now();
     t.windowBytes = t.written;
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_Multi), e) != CURLM_OK) {
+    if (curl_multi_add_handle(lane.multi, e) != CURLM_OK) {
         curl_easy_cleanup(e);
         t.easy = nullptr;
         Complete(t, false, "can not start the transfer");
@@ -533,18 +563,18 @@ bool DownloadWorker::Begin(std::unique_ptr<Transfer>& owned) {
     return true;
 }
 
-void DownloadWorker::Collect() {
-    auto* multi = static_cast<CURLM*>(m_Multi);
+void DownloadWorker::Collect(Lane& lane) {
+    CURLM* multi = lane.multi;
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const int code = msg->data.result;
-        const auto it = std::find_if(m_Running.begin(), m_Running.end(),
+        const auto it = std::find_if(lane.running.begin(), lane.running.end(),
                                      [easy](const auto& t) { return t->easy == easy; });
-        if (it == m_Running.end()) continue;
+        if (it == lane.running.end()) continue;
         std::unique_ptr<Transfer> t = std::move(*it);
-        m_Running.erase(it);
+        lane.running.erase(it);
         curl_multi_remove_handle(multi, easy);
         if (t->redirect && !t->failed && code == CURLE_OK) {
             char* location = nullptr;
@@ -566,17 +596,17 @@ void DownloadWorker::Collect() {
             }
             ++t->redirects;
             t->uri = to;
-            if (Begin(t)) m_Running.push_back(std::move(t));
+            if (Begin(lane, t)) lane.running.push_back(std::move(t));
             continue;
         }
         Finish(std::move(t), code);
     }
 }
 
-void DownloadWorker::CheckSpeed() {
+void DownloadWorker::CheckSpeed(Lane& lane) {
     const auto now = Clock::now();
-    for (std::size_t i = 0; i < m_Running.size();) {
-        Transfer& t = *m_Running[i];
+    for (std::size_t i = 0; i < lane.running.size();) {
+        Transfer& t = *lane.running[i];
         const std::chrono::duration<float> silent = now - t.lastByte;
         const std::chrono::duration<float> window = now - t.windowStart;
         if (silent.count() > t.limits.stallTimeout) {
@@ -595,9 +625,9 @@ void DownloadWorker::CheckSpeed() {
             ++i;
             continue;
         }
-        std::unique_ptr<Transfer> owned = std::move(m_Running[i]);
-        m_Running.erase(m_Running.begin() + static_cast<std::ptrdiff_t>(i));
-        curl_multi_remove_handle(static_cast<CURLM*>(m_Multi), owned->easy);
+        std::unique_ptr<Transfer> owned = std::move(lane.running[i]);
+        lane.running.erase(lane.running.begin() + static_cast<std::ptrdiff_t>(i));
+        curl_multi_remove_handle(lane.multi, owned->easy);
         curl_easy_cleanup(owned->easy);
         owned->easy = nullptr;
         Complete(*owned, false, owned->error);

@@ -1,6 +1,7 @@
 #pragma once
-// The download thread: runs libcurl transfers of resource files on a thread of its own, so
-// that neither the network, the disk nor hashing ever holds up a frame. Each file streams
+// The download threads: run libcurl transfers of resource files on threads of their own
+// (two, sharing the transfers allowed at once and taking queued files in order), so that
+// neither the network, the disk nor hashing ever holds up a frame. Each file streams
 // into a temporary file beside its target while its length is checked; a complete file of
 // the right length goes to the finishing thread, which reads it back from the page cache to
 // check its CRC-32 (deleting it when the hash is wrong), makes every good file waiting
@@ -50,7 +51,8 @@ struct DownloadTask {
     std::uint32_t hash = 0;   // its CRC-32
     // Record to vouch for the file once it is in place; may be null.
     std::shared_ptr<DownloadRecord> record;
-    // For in-memory tasks: runs on the download thread with the verified bytes; returns an
+    // For in-memory tasks: runs on the first download thread with the verified bytes (one
+    // at a time); returns an
     // error text, empty when the bytes are good.
     std::function<std::string(std::string& bytes)> finish;
     // Goes ahead of the tasks already queued (a retry of a file its group waits for).
@@ -98,14 +100,15 @@ public:
 
 private:
     struct Transfer;
+    struct Lane;
 
-    void Run();
+    void Run(Lane& lane);
     void RunFinisher();
-    void StartQueued();
+    void StartQueued(Lane& lane);
     bool Prepare(std::unique_ptr<Transfer>& t);
-    bool Begin(std::unique_ptr<Transfer>& t);
-    void Collect();
-    void CheckSpeed();
+    bool Begin(Lane& lane, std::unique_ptr<Transfer>& t);
+    void Collect(Lane& lane);
+    void CheckSpeed(Lane& lane);
     // Checks a finished transfer; a good file goes on to Settle on the finishing thread.
     void Finish(std::unique_ptr<Transfer> t, int curlCode);
     // Hands a verified file to the finishing thread.
@@ -113,26 +116,23 @@ private:
     void Settle(std::vector<std::unique_ptr<Transfer>>& batch);
     bool Settling(const std::filesystem::path& target);
     void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
-    void Drop(std::uint64_t id);
+    // Stops a transfer the lane runs; false when it runs none by that id.
+    bool Drop(Lane& lane, std::uint64_t id);
+    // A task that will not be reported: no progress, no longer pending. Under m_Mutex.
+    void Forget(std::uint64_t id);
     void Wake();
 
     mutable std::mutex m_Mutex;
     DownloadLimits m_Limits;
-    std::deque<DownloadTask> m_Submitted;  // guarded by m_Mutex
-    std::vector<std::uint64_t> m_Cancelled;
-    bool m_CancelAll = false;
+    std::deque<DownloadTask> m_Queued;  // guarded by m_Mutex, like what follows
     std::vector<std::uint64_t> m_Started;
     std::vector<DownloadResult> m_Results;
     std::unordered_map<std::uint64_t, std::int64_t> m_Progress;
     std::size_t m_Pending = 0;
     bool m_Stop = false;
 
-    // Owned by the download thread.
-    void* m_Multi = nullptr;  // CURLM*
-    std::deque<DownloadTask> m_Queued;
-    std::vector<std::unique_ptr<Transfer>> m_Running;
-
-    std::thread m_Thread;
+    // The download threads; the list itself does not change after construction.
+    std::vector<std::unique_ptr<Lane>> m_Lanes;
 
     // Verified files waiting to be flushed and moved into place.
     std::mutex m_SettleMutex;
