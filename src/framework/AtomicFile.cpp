@@ -102,8 +102,15 @@ void AtomicFile::SyncFolder(const fs::path& folder) {
 
 bool AtomicFile::SyncPaths(const std::vector<fs::path>& paths, std::string& error) {
     if (paths.empty()) return true;
-    if (paths.size() == 1) return SyncOne(paths.front(), error);
 #ifdef __linux__
+    // A few paths are flushed one by one: cheaper than a flush of the whole file system,
+    // which also writes out whatever other programs left unwritten on it.
+    if (paths.size() <= 3) {
+        for (const fs::path& path : paths) {
+            if (!SyncOne(path, error)) return false;
+        }
+        return true;
+    }
     // Paths grouped by the file system they are on; one flush for each such volume.
     struct Volume {
         dev_t device = 0;
@@ -162,8 +169,11 @@ bool AtomicFile::SyncPaths(const std::vector<fs::path>& paths, std::string& erro
 #endif
 }
 
-bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::string& error) {
-    const fs::path temp = fs::path(target).concat(".tmp");
+namespace {
+
+// Writes `bytes` into a new `temp`, flushed to the device when `flush`; false on failure,
+// with the file removed.
+bool WriteTemp(const fs::path& temp, std::string_view bytes, bool flush, std::string& error) {
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         error = "can not create '" + temp.string() + "': " + std::strerror(errno);
@@ -181,13 +191,29 @@ bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::stri
         }
         written += static_cast<std::size_t>(n);
     }
-    const bool synced = SyncFile(fd);
+    const bool synced = !flush || AtomicFile::SyncFile(fd);
     if (::close(fd) != 0 || !synced) {
-        error = "can not flush '" + temp.string() + "': " + std::strerror(errno);
+        error = "can not " + std::string(flush ? "flush" : "write") + " '" + temp.string() +
+                "': " + std::strerror(errno);
         ::unlink(temp.c_str());
         return false;
     }
-    Synced(temp);
+    return true;
+}
+
+}  // namespace
+
+fs::path AtomicFile::TemporaryOf(const fs::path& target) {
+    return fs::path(target).concat(".tmp");
+}
+
+bool AtomicFile::WriteUnflushed(const fs::path& target, std::string_view bytes,
+                                std::string& error) {
+    return WriteTemp(TemporaryOf(target), bytes, false, error);
+}
+
+bool AtomicFile::Replace(const fs::path& target, std::string& error) {
+    const fs::path temp = TemporaryOf(target);
     std::error_code ec;
     fs::rename(temp, target, ec);
     if (ec) {
@@ -195,6 +221,18 @@ bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::stri
         ::unlink(temp.c_str());
         return false;
     }
+    return true;
+}
+
+void AtomicFile::Discard(const fs::path& target) {
+    ::unlink(TemporaryOf(target).c_str());
+}
+
+bool AtomicFile::Write(const fs::path& target, std::string_view bytes, std::string& error) {
+    const fs::path temp = TemporaryOf(target);
+    if (!WriteTemp(temp, bytes, true, error)) return false;
+    Synced(temp);
+    if (!Replace(target, error)) return false;
     SyncFolder(target.parent_path());
     return true;
 }

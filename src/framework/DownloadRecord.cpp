@@ -80,8 +80,12 @@ std::optional<std::map<std::string, DownloadRecord::Entry, std::less<>>> Downloa
 
 std::string DownloadRecord::ToJson() const {
     std::lock_guard lock(m_Mutex);
+    return ToJson(m_Entries);
+}
+
+std::string DownloadRecord::ToJson(const std::map<std::string, Entry, std::less<>>& entries) {
     Json files = Json::array();
-    for (const auto& [name, e] : m_Entries) {
+    for (const auto& [name, e] : entries) {
         files.push_back({{"name", name},
                          {"group", e.group},
                          {"length", e.length},
@@ -134,6 +138,55 @@ bool DownloadRecord::SaveLocked() {
     }
     m_SavedChanges = std::max(m_SavedChanges, covers);
     return true;
+}
+
+std::optional<fs::path> DownloadRecord::Stage(const Entries& entries) {
+    if (m_File.empty()) return std::nullopt;
+    std::unique_lock save(m_SaveMutex);
+    std::string json;
+    {
+        std::lock_guard lock(m_Mutex);
+        auto next = m_Entries;
+        for (const auto& [name, entry] : entries) next[name] = entry;
+        json = ToJson(next);
+        m_StagedCovers = m_Changes;
+    }
+    std::string error;
+    if (!AtomicFile::WriteUnflushed(m_File, json, error)) {
+        engine::Log::Error("Can not save the download record: " + error + ".");
+        return std::nullopt;
+    }
+    m_Staged = std::move(save);
+    return AtomicFile::TemporaryOf(m_File);
+}
+
+bool DownloadRecord::Commit(const Entries& entries) {
+    if (!m_Staged.owns_lock()) return false;
+    std::uint64_t changes = 0;
+    {
+        std::lock_guard lock(m_Mutex);
+        for (const auto& [name, entry] : entries) m_Entries[name] = entry;
+        changes = ++m_Changes;
+    }
+    std::string error;
+    const bool replaced = AtomicFile::Replace(m_File, error);
+    if (replaced) {
+        // Changes made by others since the file was written are not in it; they save again.
+        m_SavedChanges = std::max(m_SavedChanges,
+                                  changes == m_StagedCovers + 1 ? changes : m_StagedCovers);
+    } else {
+        engine::Log::Error("Can not save the download record: " + error + ".");
+    }
+    m_Staged.unlock();
+    m_Staged.release();
+    return replaced;
+}
+
+void DownloadRecord::Abandon() {
+    if (!m_Staged.owns_lock()) return;
+    AtomicFile::Discard(m_File);
+    m_Staged.unlock();
+    m_Staged.release();
 }
 
 bool DownloadRecord::Save() {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace framework {
@@ -45,6 +46,17 @@ public:
     void Set(const std::string& name, Entry entry);
     // Adds an entry and saves in one step (the downloader's "file arrived").
     bool SetAndSave(const std::string& name, Entry entry);
+    // Saving in two steps, for a writer that flushes the record together with the files it
+    // names: Stage writes what the record holds with `entries` added into its temporary
+    // file, not yet flushed, and returns that file (nullopt, logged, when the disk refuses).
+    // Once the caller has made that file durable, Commit adds the entries and moves the file
+    // into place; until the rename reaches the device the previous record stands, which
+    // names fewer files, never wrong ones. Abandon drops a staged write. The save lock is
+    // held from Stage to Commit or Abandon, which the same thread calls.
+    using Entries = std::vector<std::pair<std::string, Entry>>;
+    std::optional<std::filesystem::path> Stage(const Entries& entries);
+    bool Commit(const Entries& entries);
+    void Abandon();
     // Removes the entries; true when any was there.
     bool Remove(const std::vector<std::string>& names);
     std::vector<std::string> Names() const;
@@ -53,6 +65,7 @@ public:
     const std::filesystem::path& File() const { return m_File; }
 
     std::string ToJson() const;
+    static std::string ToJson(const std::map<std::string, Entry, std::less<>>& entries);
     // nullopt with `error` set for anything but a well-formed record.
     static std::optional<std::map<std::string, Entry, std::less<>>> Parse(std::string_view json,
                                                                           std::string& error);
@@ -66,6 +79,8 @@ private:
     std::map<std::string, Entry, std::less<>> m_Entries;
     std::uint64_t m_Changes = 0;       // every change counts; guarded by m_Mutex
     std::uint64_t m_SavedChanges = 0;  // changes the file holds; guarded by m_SaveMutex
+    std::unique_lock<std::mutex> m_Staged;  // m_SaveMutex, from Stage to Commit or Abandon
+    std::uint64_t m_StagedCovers = 0;       // m_Changes when the staged file was written
 };
 
 }  // namespace framework

@@ -722,9 +722,10 @@ void DownloadWorker::RunFinisher() {
 
 // Makes verified files durable, moves them into place and has the record vouch for them,
 // in this order: the bytes of every file of the batch, then the renames, then the folders
-// that hold them, then one write of each record. After a power cut at any point a file
-// under its real name has its right bytes, and the record names only files whose bytes and
-// names are on the disk. Each file is reported once the record that vouches for it is.
+// that hold them together with each record's new contents, then each record moved into
+// place. After a power cut at any point a file under its real name has its right bytes, and
+// the record names only files whose bytes and names are on the disk. Each file is reported
+// once it is durable under its real name and its record has been replaced.
 void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
     // Wrong bytes go first: they are deleted, never flushed or moved into place.
     for (auto it = batch.begin(); it != batch.end();) {
@@ -759,7 +760,7 @@ void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
     }
     std::vector<Transfer*> placed;
     placed.reserve(batch.size());
-    paths.clear();  // now the folders
+    paths.clear();  // now the folders, then the records
     for (auto& owned : batch) {
         Transfer& t = *owned;
         if (!t.inPlace) {
@@ -775,22 +776,44 @@ void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
         if (std::find(paths.begin(), paths.end(), folder) == paths.end()) paths.push_back(folder);
         placed.push_back(&t);
     }
-    if (!AtomicFile::SyncPaths(paths, error)) {
-        // In place with the right bytes, but perhaps not for good: not recorded, so the
-        // next attempt checks the copy and settles it again.
-        for (Transfer* t : placed) Complete(*t, false, error);
-        return;
-    }
-    std::vector<DownloadRecord*> records;
+    // Each record is written beside itself now and flushed with the folders, so that one
+    // flush makes the names and the record that vouches for them durable; it replaces the
+    // old record only after that flush.
+    std::vector<std::pair<DownloadRecord*, DownloadRecord::Entries>> records;
     for (Transfer* t : placed) {
         DownloadRecord* record = t->task.record.get();
         if (!record) continue;
-        record->Set(t->task.name, {t->task.group, t->task.length, t->task.hash});
-        if (std::find(records.begin(), records.end(), record) == records.end()) {
-            records.push_back(record);
+        auto it = std::find_if(records.begin(), records.end(),
+                               [record](const auto& r) { return r.first == record; });
+        if (it == records.end()) it = records.insert(records.end(), {record, {}});
+        it->second.emplace_back(t->task.name, DownloadRecord::Entry{t->task.group, t->task.length,
+                                                                    t->task.hash});
+    }
+    std::vector<bool> staged(records.size(), false);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (auto temp = records[i].first->Stage(records[i].second)) {
+            paths.push_back(std::move(*temp));
+            staged[i] = true;
         }
     }
-    for (DownloadRecord* record : records) record->Save();
+    if (!AtomicFile::SyncPaths(paths, error)) {
+        // In place with the right bytes, but perhaps not for good: not recorded, so the
+        // next attempt checks the copy and settles it again.
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (staged[i]) records[i].first->Abandon();
+        }
+        for (Transfer* t : placed) Complete(*t, false, error);
+        return;
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (staged[i]) {
+            records[i].first->Commit(records[i].second);
+        } else {
+            // The record could not be written (logged): the files are good and durable, so
+            // they count now, and a later save or the next check by hash records them.
+            for (auto& [name, entry] : records[i].second) records[i].first->Set(name, entry);
+        }
+    }
     for (Transfer* t : placed) Complete(*t, true, {}, t->inPlace);
 }
 
