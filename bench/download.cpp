@@ -10,7 +10,10 @@
 // the downloader's transfer count, one `-o` per file, connections reused): like with like,
 // except that curl neither checks CRC-32s, flushes files to the device nor keeps a record,
 // all of which ours does. Counters: "bytes_per_second" (ours), "curl_bytes_per_second" and
-// "ratio" = curl's throughput · 0.9 / ours (below 1: ours is at least 90% of curl's). For
+// "ratio" = curl's throughput · 0.9 / ours (below 1: ours is at least 90% of curl's). To
+// compare like with like on durability, "curl_durable_bytes_per_second" times curl plus one
+// flush of the volume after its last file (syncfs), and "durable_ratio" is the same ratio
+// against that. For
 // scale, "disk_bytes_per_second": the same number of bytes written into one file and
 // flushed to the device once, in the same iteration; a downloader that makes every file
 // durable before it is used can not go faster than that, whatever the network.
@@ -266,7 +269,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
             bytes += file->length;
         }
     }
-    double ours = 0.0, curl = 0.0, disk = 0.0;
+    double ours = 0.0, curl = 0.0, curlDurable = 0.0, disk = 0.0;
     for (auto _ : state) {
         const fs::path cache = FreshFolder("download-cache");
         double seconds = 0.0;
@@ -293,6 +296,13 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
         const auto start = Clock::now();
         const bool ok = CurlFetch(names, setup.prefixUri, folder, transfers);
         curl += std::chrono::duration<double>(Clock::now() - start).count();
+        // What curl's files would need to be as durable as ours: one flush of the volume
+        // after its last file, the cheapest way there is.
+        if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::syncfs(fd);
+            ::close(fd);
+        }
+        curlDurable += std::chrono::duration<double>(Clock::now() - start).count();
         disk += TimeDurableWrite(folder, bytes);
         fs::remove_all(folder);
         if (!ok) {
@@ -310,6 +320,9 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
     state.counters["curl_bytes_per_second"] = curlRate;
     if (disk > 0.0) state.counters["disk_bytes_per_second"] = static_cast<double>(bytes) * n / disk;
     state.counters["ratio"] = curlRate * 0.9 / oursRate;
+    const double curlDurableRate = static_cast<double>(bytes) * n / curlDurable;
+    state.counters["curl_durable_bytes_per_second"] = curlDurableRate;
+    state.counters["durable_ratio"] = curlDurableRate * 0.9 / oursRate;
 }
 BENCHMARK(BM_DownloadEveryPictureGroup)->UseManualTime()->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -339,3 +339,42 @@ TEST(DownloadRecordFile, FilesArrivingTogetherAreEachOnDiskWhenTheirSaveReturns)
     all.Load();
     EXPECT_EQ(all.Size(), 40u);
 }
+
+TEST(DownloadRecordFile, AStagedSaveTakesEffectOnlyWhenCommitted) {
+    // The downloader writes the record's new contents first, flushes them with the files'
+    // folders, and only then replaces the record: before the commit the file on disk and
+    // the entries in memory are the old ones, and an abandoned write leaves no trace.
+    Tree tree;
+    const auto file = tree.cache / framework::DownloadRecord::kFileName;
+    const auto temp = std::filesystem::path(file).concat(".tmp");
+    framework::DownloadRecord record(file);
+    ASSERT_TRUE(record.SetAndSave("Assets/old", {"G", 1, 1}));
+    const framework::DownloadRecord::Entries added{{"Assets/new", {"G", 2, 2}}};
+    auto onDisk = [&] {
+        framework::DownloadRecord loaded(file);
+        loaded.Load();
+        return loaded.Names();
+    };
+    const std::vector<std::string> before{"Assets/old"};
+    const std::vector<std::string> after{"Assets/new", "Assets/old"};
+
+    ASSERT_TRUE(record.Stage(added));
+    std::string error;
+    ASSERT_EQ(framework::DownloadRecord::Parse(Tree::Read(temp), error)->size(), 2u) << error;
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_FALSE(record.Vouches("Assets/new", 2, 2));
+    record.Abandon();
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    EXPECT_EQ(onDisk(), before);
+    EXPECT_EQ(record.Names(), before);
+
+    const auto staged = record.Stage(added);
+    ASSERT_TRUE(staged);
+    EXPECT_EQ(*staged, temp);
+    EXPECT_TRUE(record.Commit(added));
+    EXPECT_EQ(onDisk(), after);
+    EXPECT_TRUE(record.Vouches("Assets/new", 2, 2));
+    // The save lock was given back: an ordinary save goes through.
+    EXPECT_TRUE(record.SetAndSave("Assets/third", {"G", 3, 3}));
+    EXPECT_EQ(onDisk().size(), 3u);
+}
