@@ -101,11 +101,6 @@ bool RangeMatches(const std::string& value, std::int64_t offset, std::int64_t le
     return first == offset && last == length - 1 && total == length;
 }
 
-std::string HashMismatch(std::uint32_t got, std::uint32_t listed) {
-    return "CRC-32 " + FileHash::ToHex(got) + " does not match the listed " +
-           FileHash::ToHex(listed);
-}
-
 std::string Seconds(float s) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(s));
@@ -129,10 +124,6 @@ struct DownloadWorker::Transfer {
     bool checked = false;   // the answer's status and lengths were looked at
     bool redirect = false;  // this answer is a redirect: its body is not the file
     bool inPlace = false;   // a good copy already under the real name: only made durable
-    // The file's bytes on disk have been checked against the listed CRC-32. A file streamed
-    // to disk is checked by the finishing thread, which reads it back from the page cache:
-    // hashing while streaming would cost the download thread as much as the transfer itself.
-    bool hashed = false;
     int redirects = 0;
     bool failed = false;
     bool deleteTemp = false;  // the bytes so far are known bad: a resume would be wrong
@@ -246,10 +237,7 @@ struct DownloadWorker::Transfer {
                 done += static_cast<size_t>(w);
             }
         }
-        if (t->InMemory()) {
-            t->crc = FileHash::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(data), n),
-                                     t->crc);
-        }
+        t->crc = FileHash::Crc32(std::span(reinterpret_cast<const std::uint8_t*>(data), n), t->crc);
         t->written += static_cast<std::int64_t>(n);
         return n;
     }
@@ -483,7 +471,6 @@ bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
             // and its name are durable (a crash may have come before either).
             t.inPlace = true;
             t.checked = true;
-            t.hashed = true;
             t.written = task.length;
             t.crc = task.hash;
             Queue(std::move(owned));
@@ -498,10 +485,11 @@ bool DownloadWorker::Prepare(std::unique_ptr<Transfer>& owned) {
         if (*size == task.length && CrcOfPrefix(t.temp, task.length) == task.hash) {
             t.written = t.offset = *size;
             t.crc = task.hash;
-            t.hashed = true;
         } else if (*size > 0 && *size < task.length && t.http) {
-            // Resumed; the whole file is hashed once it is complete.
-            t.written = t.offset = *size;
+            if (const auto crc = CrcOfPrefix(t.temp, *size)) {
+                t.written = t.offset = *size;
+                t.crc = *crc;
+            }
         }
     }
     // Nothing kept: a new file rather than one cut to zero, which on ext4 would write the
@@ -658,17 +646,24 @@ void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curlCode) {
             "got " + std::to_string(t.written) + " of " + std::to_string(t.task.length) + " bytes");
         return;
     }
+    if (t.crc != t.task.hash) {
+        t.deleteTemp = true;
+        Complete(t, false,
+                 "CRC-32 " + FileHash::ToHex(t.crc) + " does not match the listed " +
+                     FileHash::ToHex(t.task.hash));
+        return;
+    }
     if (t.InMemory()) {
-        if (t.crc != t.task.hash) {
-            Complete(t, false, HashMismatch(t.crc, t.task.hash));
-            return;
-        }
         std::string error = t.task.finish ? t.task.finish(t.memory) : std::string();
         const bool good = error.empty();
         Complete(t, good, std::move(error));
         return;
     }
-    // The finishing thread flushes the file by its name.
+    // The finishing thread flushes the file by its name. Its write-out starts now, so that
+    // the device works while the next files arrive and the flush finds little left to do.
+#ifdef __linux__
+    ::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     const int closed = ::close(t.fd);
     t.fd = -1;
     if (closed != 0) {
@@ -694,7 +689,6 @@ bool DownloadWorker::Settling(const fs::path& target) {
 
 void DownloadWorker::RunFinisher() {
     std::vector<std::unique_ptr<Transfer>> batch;
-    std::vector<fs::path> targets;
     for (;;) {
         {
             std::unique_lock lock(m_SettleMutex);
@@ -705,13 +699,11 @@ void DownloadWorker::RunFinisher() {
                 m_ToSettle.pop_front();
             }
         }
-        targets.clear();
-        for (const auto& t : batch) targets.push_back(t->task.target);
-        Settle(batch);  // answers each file; the ones with wrong bytes leave the batch
+        Settle(batch);
         {
             std::lock_guard lock(m_SettleMutex);
-            for (const auto& target : targets) {
-                const auto it = std::find(m_Settling.begin(), m_Settling.end(), target);
+            for (const auto& t : batch) {
+                const auto it = std::find(m_Settling.begin(), m_Settling.end(), t->task.target);
                 if (it != m_Settling.end()) m_Settling.erase(it);
             }
         }
@@ -727,29 +719,6 @@ void DownloadWorker::RunFinisher() {
 // the record names only files whose bytes and names are on the disk. Each file is reported
 // once it is durable under its real name and its record has been replaced.
 void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
-    // Wrong bytes go first: they are deleted, never flushed or moved into place.
-    for (auto it = batch.begin(); it != batch.end();) {
-        Transfer& t = **it;
-        if (!t.hashed) {
-            const auto crc = CrcOfPrefix(t.temp, t.task.length);
-            if (!crc) {
-                Complete(t, false,
-                         "can not read back the " + std::to_string(t.task.length) +
-                             " bytes of '" + t.temp.string() + "'");
-                it = batch.erase(it);
-                continue;
-            }
-            if (*crc != t.task.hash) {
-                t.deleteTemp = true;
-                Complete(t, false, HashMismatch(*crc, t.task.hash));
-                it = batch.erase(it);
-                continue;
-            }
-            t.crc = *crc;
-            t.hashed = true;
-        }
-        ++it;
-    }
     std::vector<fs::path> paths;
     paths.reserve(batch.size());
     for (const auto& t : batch) paths.push_back(t->inPlace ? t->task.target : t->temp);
