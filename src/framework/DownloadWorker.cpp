@@ -427,12 +427,12 @@ void DownloadWorker::Run(Lane& lane) {
 }
 
 void DownloadWorker::StartQueued(Lane& lane) {
-    const DownloadLimits limits = Limits();
-    const auto slots = static_cast<std::size_t>(LaneSlots(limits.maxParallel, lane.index));
-    while (lane.running.size() < slots) {
-        auto t = std::make_unique<Transfer>();
+    for (;;) {
+        std::unique_ptr<Transfer> t;
         {
             std::lock_guard lock(m_Mutex);
+            const auto slots = LaneSlots(m_Limits.maxParallel, lane.index);
+            if (lane.running.size() >= static_cast<std::size_t>(slots)) return;
             // A file still being moved into place by an earlier attempt waits for it. Tasks
             // kept in memory run their finish step one at a time, on the first lane.
             const auto next =
@@ -440,12 +440,15 @@ void DownloadWorker::StartQueued(Lane& lane) {
                     return q.target.empty() ? lane.index == 0 : !Settling(q.target);
                 });
             if (next == m_Queued.end()) return;
+            t = std::make_unique<Transfer>();
+            // The limits are read with the task: a thread held up between the two would
+            // start a task submitted after SetLimits with the limits from before.
+            t->limits = m_Limits;
             t->task = std::move(*next);
             m_Queued.erase(next);
             m_Started.push_back(t->task.id);
         }
         t->uri = t->task.uri;
-        t->limits = limits;
         if (!Prepare(t)) continue;  // answered from the disk, or refused
         if (Begin(lane, t)) lane.running.push_back(std::move(t));
     }
