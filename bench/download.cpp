@@ -88,11 +88,23 @@ std::optional<Content> LoadContent(std::string& error) {
     return std::nullopt;
 }
 
+// Writes out and commits whatever is pending on the volume of `path` (syncfs).
+void FlushVolume(const fs::path& path) {
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+// An empty folder on a quiet volume: the files that earlier runs wrote and deleted are
+// committed first, so that a run that flushes does not pay for what another run left (on
+// a volume mounted with "discard" that commit also trims every deleted block).
 fs::path FreshFolder(const std::string& tag) {
     fs::path dir = fs::temp_directory_path() /
                    ("pictavo-bench-" + tag + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    FlushVolume(dir);
     return dir;
 }
 
@@ -131,6 +143,7 @@ public:
         framework::UpdateResourceGroupCallbacks callbacks;
         callbacks.complete = [this](const std::string&, bool ok) {
             ++completed;
+            lastCompletion = Clock::now();
             if (!ok) ++failedGroups;
         };
         callbacks.progress = [this](const std::string&, const std::string&, std::int64_t done,
@@ -161,6 +174,7 @@ public:
         while (completed < groups) {
             if (Clock::now() > end) return std::nullopt;
             worst = std::max(worst, Frame());
+            if (completed >= groups) break;  // not the wait for a frame that is not needed
             next += kFrame;
             std::this_thread::sleep_until(next);
         }
@@ -176,6 +190,7 @@ public:
     std::int64_t seenEvents = 0;
     std::int64_t progress = 0;
     std::uint64_t frames = 0;
+    Clock::time_point lastCompletion;  // when the latest completion callback ran
 };
 
 // Fetches `names` from `prefixUri` into `folder` with one curl process; false on failure.
@@ -269,6 +284,14 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
             bytes += file->length;
         }
     }
+    // The server's files are read once before anything is timed: the first run to ask for
+    // them would otherwise also pay for reading them from the disk, and that is ours.
+    for (const auto& name : names) {
+        std::ifstream in(ServerTree() / setup.content->folder / name, std::ios::binary);
+        std::vector<char> buffer(1 << 16);
+        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
+        }
+    }
     double ours = 0.0, curl = 0.0, curlDurable = 0.0, disk = 0.0;
     for (auto _ : state) {
         const fs::path cache = FreshFolder("download-cache");
@@ -282,7 +305,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
             const bool done = client.RunUntil(static_cast<int>(groups.size()),
                                               std::chrono::seconds(300))
                                   .has_value();
-            seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            seconds = std::chrono::duration<double>(client.lastCompletion - start).count();
             if (!done || client.failedGroups > 0 || client.failures > 0) {
                 state.SkipWithError("the downloader did not bring every group");
                 break;
@@ -298,10 +321,7 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
         curl += std::chrono::duration<double>(Clock::now() - start).count();
         // What curl's files would need to be as durable as ours: one flush of the volume
         // after its last file, the cheapest way there is.
-        if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            ::syncfs(fd);
-            ::close(fd);
-        }
+        FlushVolume(folder);
         curlDurable += std::chrono::duration<double>(Clock::now() - start).count();
         disk += TimeDurableWrite(folder, bytes);
         fs::remove_all(folder);
@@ -347,7 +367,8 @@ void BM_WorstFrameWhileAGroupDownloads(benchmark::State& state) {
             const auto start = Clock::now();
             client.Request(largest);
             const auto frame = client.RunUntil(1, std::chrono::seconds(120));
-            state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+            state.SetIterationTime(
+                std::chrono::duration<double>(client.lastCompletion - start).count());
             if (!frame || client.failedGroups > 0) {
                 state.SkipWithError("the group did not download");
                 break;

@@ -262,6 +262,7 @@ DownloadWorker::DownloadWorker(DownloadLimits limits) : m_Limits(limits) {
         m_Lanes.push_back(std::move(lane));
     }
     m_Finisher = std::thread([this] { RunFinisher(); });
+    m_Writer = std::thread([this] { RunWriter(); });
     for (auto& lane : m_Lanes) lane->thread = std::thread([this, l = lane.get()] { Run(*l); });
 }
 
@@ -275,6 +276,12 @@ DownloadWorker::~DownloadWorker() {
         if (lane->thread.joinable()) lane->thread.join();
     }
     // The files already verified are settled: they are good, and the record then says so.
+    {
+        std::lock_guard lock(m_SettleMutex);
+        m_WriteStop = true;
+    }
+    m_WriteWake.notify_all();
+    if (m_Writer.joinable()) m_Writer.join();
     {
         std::lock_guard lock(m_SettleMutex);
         m_SettleStop = true;
@@ -350,8 +357,7 @@ void DownloadWorker::CancelAll() {
     Wake();
 }
 
-void DownloadWorker::Take(std::vector<std::uint64_t>& started,
-                          std::vector<DownloadResult>& results,
+void DownloadWorker::Take(std::vector<std::uint64_t>& started, std::vector<DownloadResult>& results,
                           std::vector<DownloadProgress>& progress) {
     std::lock_guard lock(m_Mutex);
     started.insert(started.end(), m_Started.begin(), m_Started.end());
@@ -662,18 +668,51 @@ void DownloadWorker::Finish(std::unique_ptr<Transfer> owned, int curlCode) {
         Complete(t, good, std::move(error));
         return;
     }
-    // The finishing thread flushes the file by its name. Its write-out starts now, so that
-    // the device works while the next files arrive and the flush finds little left to do.
-#ifdef __linux__
-    ::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-#endif
-    const int closed = ::close(t.fd);
-    t.fd = -1;
-    if (closed != 0) {
-        Complete(t, false, "can not write '" + t.temp.string() + "': " + std::strerror(errno));
-        return;
+    WriteOut(std::move(owned));
+}
+
+void DownloadWorker::WriteOut(std::unique_ptr<Transfer> owned) {
+    {
+        std::lock_guard lock(m_SettleMutex);
+        m_Settling.push_back(owned->task.target);
+        m_ToWrite.push_back(std::move(owned));
     }
-    Queue(std::move(owned));
+    m_WriteWake.notify_one();
+}
+
+// Starts each verified file's write-out to the device and closes it, so that the device
+// works while the next files arrive and the flush finds little left to do. It has its own
+// thread: starting a write-out waits whenever the device's queue is full, and a download
+// thread held up there would keep its transfers waiting.
+void DownloadWorker::RunWriter() {
+    for (;;) {
+        std::unique_ptr<Transfer> owned;
+        {
+            std::unique_lock lock(m_SettleMutex);
+            m_WriteWake.wait(lock, [this] { return m_WriteStop || !m_ToWrite.empty(); });
+            if (m_ToWrite.empty()) return;
+            owned = std::move(m_ToWrite.front());
+            m_ToWrite.pop_front();
+        }
+        Transfer& t = *owned;
+#ifdef __linux__
+        ::sync_file_range(t.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+        const int closed = ::close(t.fd);
+        t.fd = -1;
+        if (closed != 0) {
+            const std::string error =
+                "can not write '" + t.temp.string() + "': " + std::strerror(errno);
+            Complete(t, false, error);
+            Unsettle(t.task.target);
+            continue;
+        }
+        {
+            std::lock_guard lock(m_SettleMutex);
+            m_ToSettle.push_back(std::move(owned));
+        }
+        m_SettleWake.notify_one();
+    }
 }
 
 void DownloadWorker::Queue(std::unique_ptr<Transfer> owned) {
@@ -683,6 +722,15 @@ void DownloadWorker::Queue(std::unique_ptr<Transfer> owned) {
         m_ToSettle.push_back(std::move(owned));
     }
     m_SettleWake.notify_one();
+}
+
+void DownloadWorker::Unsettle(const fs::path& target) {
+    {
+        std::lock_guard lock(m_SettleMutex);
+        const auto it = std::find(m_Settling.begin(), m_Settling.end(), target);
+        if (it != m_Settling.end()) m_Settling.erase(it);
+    }
+    Wake();
 }
 
 bool DownloadWorker::Settling(const fs::path& target) {
@@ -758,8 +806,8 @@ void DownloadWorker::Settle(std::vector<std::unique_ptr<Transfer>>& batch) {
         auto it = std::find_if(records.begin(), records.end(),
                                [record](const auto& r) { return r.first == record; });
         if (it == records.end()) it = records.insert(records.end(), {record, {}});
-        it->second.emplace_back(t->task.name, DownloadRecord::Entry{t->task.group, t->task.length,
-                                                                    t->task.hash});
+        it->second.emplace_back(t->task.name,
+                                DownloadRecord::Entry{t->task.group, t->task.length, t->task.hash});
     }
     std::vector<bool> staged(records.size(), false);
     for (std::size_t i = 0; i < records.size(); ++i) {

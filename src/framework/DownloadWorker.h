@@ -103,6 +103,7 @@ private:
     struct Lane;
 
     void Run(Lane& lane);
+    void RunWriter();
     void RunFinisher();
     void StartQueued(Lane& lane);
     bool Prepare(std::unique_ptr<Transfer>& t);
@@ -111,10 +112,14 @@ private:
     void CheckSpeed(Lane& lane);
     // Checks a finished transfer; a good file goes on to Settle on the finishing thread.
     void Finish(std::unique_ptr<Transfer> t, int curlCode);
-    // Hands a verified file to the finishing thread.
+    // Hands a verified file, still open, to the write-out thread.
+    void WriteOut(std::unique_ptr<Transfer> t);
+    // Hands a verified, closed file to the finishing thread.
     void Queue(std::unique_ptr<Transfer> t);
     void Settle(std::vector<std::unique_ptr<Transfer>>& batch);
     bool Settling(const std::filesystem::path& target);
+    // A file that left the way to the device: a later attempt at its target may start.
+    void Unsettle(const std::filesystem::path& target);
     void Complete(Transfer& t, bool ok, std::string error, bool reused = false);
     // Stops a transfer the lane runs; false when it runs none by that id.
     bool Drop(Lane& lane, std::uint64_t id);
@@ -134,12 +139,18 @@ private:
     // The download threads; the list itself does not change after construction.
     std::vector<std::unique_ptr<Lane>> m_Lanes;
 
-    // Verified files waiting to be flushed and moved into place.
+    // Verified files on their way to the device: first the write-out thread starts writing
+    // each one and closes it, then the finishing thread flushes them and moves them into
+    // place. Everything here is guarded by m_SettleMutex.
     std::mutex m_SettleMutex;
+    std::condition_variable m_WriteWake;
     std::condition_variable m_SettleWake;
-    std::deque<std::unique_ptr<Transfer>> m_ToSettle;  // guarded by m_SettleMutex
-    std::vector<std::filesystem::path> m_Settling;     // their targets, until settled
+    std::deque<std::unique_ptr<Transfer>> m_ToWrite;
+    std::deque<std::unique_ptr<Transfer>> m_ToSettle;
+    std::vector<std::filesystem::path> m_Settling;  // the targets of both, until settled
+    bool m_WriteStop = false;
     bool m_SettleStop = false;
+    std::thread m_Writer;
     std::thread m_Finisher;
 };
 

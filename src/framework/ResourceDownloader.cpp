@@ -8,6 +8,7 @@
 #include "framework/DownloadUri.h"
 #include "framework/FileHash.h"
 #include "framework/GZip.h"
+#include "framework/ReferencePool.h"
 #include "framework/ResourceComponent.h"
 #include "framework/ResourcePath.h"
 #include "framework/ResourceUpdateChangedEventArgs.h"
@@ -62,6 +63,8 @@ ResourceDownloader::ResourceDownloader(ResourceComponent& resources, EventSystem
     m_Started.reserve(16);
     m_Results.reserve(16);
     m_Progress.reserve(16);
+    m_Outbox.reserve(16);
+    m_Delivering.reserve(16);
 }
 
 ResourceDownloader::~ResourceDownloader() = default;
@@ -187,6 +190,7 @@ void ResourceDownloader::Update(const engine::FrameTime& frame) {
     ++m_Updates;
     if (m_Groups.empty() && m_Lists.empty() && m_Completions.empty()) return;
     RunCompletions();
+    m_Deciding = true;
     m_Worker.Take(m_Started, m_Results, m_Progress);
     for (const std::uint64_t id : m_Started) {
         GroupJob* group = nullptr;
@@ -205,10 +209,22 @@ void ResourceDownloader::Update(const engine::FrameTime& frame) {
         }
     }
     StartFiles();
+    m_Deciding = false;
+    // Handlers may start or cancel updates: nothing above is being walked any more.
+    m_Delivering.swap(m_Outbox);
+    for (GameEventArgs* e : m_Delivering) m_Events.FireNow(&m_Resources, e);
+    m_Delivering.clear();
+    RunCompletions();
+}
+
+void ResourceDownloader::Post(GameEventArgs* e) {
+    m_Outbox.push_back(e);
 }
 
 void ResourceDownloader::Shutdown() {
     m_Worker.CancelAll();
+    for (GameEventArgs* e : m_Outbox) ReferencePool::Release(e);
+    m_Outbox.clear();
     m_Groups.clear();
     m_Lists.clear();
     m_Completions.clear();
@@ -247,9 +263,8 @@ void ResourceDownloader::Start(FileJob& file) {
 void ResourceDownloader::OnStarted(FileJob& file) {
     if (file.state != FileState::Submitted) return;
     file.state = FileState::Running;
-    m_Events.Fire(&m_Resources,
-                  ResourceUpdateStartEventArgs::Create(file.name, file.group, file.uri, 0,
-                                                       file.length, file.retryCount));
+    Post(ResourceUpdateStartEventArgs::Create(file.name, file.group, file.uri, 0, file.length,
+                                              file.retryCount));
 }
 
 ResourceDownloader::FileJob* ResourceDownloader::FindTask(std::uint64_t taskId, GroupJob** group) {
@@ -272,9 +287,8 @@ void ResourceDownloader::OnProgress(const DownloadProgress& progress) {
     OnStarted(*file);
     if (progress.current == file->reported) return;
     file->reported = progress.current;
-    m_Events.Fire(&m_Resources,
-                  ResourceUpdateChangedEventArgs::Create(file->name, file->group, file->uri,
-                                                         progress.current, file->length));
+    Post(ResourceUpdateChangedEventArgs::Create(file->name, file->group, file->uri,
+                                                progress.current, file->length));
     for (const auto& cb : group->callbacks) {
         if (cb.progress) cb.progress(group->name, file->name, progress.current, file->length);
     }
@@ -294,9 +308,8 @@ void ResourceDownloader::OnResult(DownloadResult& result) {
     if (result.ok) {
         file->state = FileState::Done;
         file->reported = file->length;
-        m_Events.Fire(&m_Resources,
-                      ResourceUpdateSuccessEventArgs::Create(file->name, file->group, file->uri,
-                                                             file->length, file->length));
+        Post(ResourceUpdateSuccessEventArgs::Create(file->name, file->group, file->uri,
+                                                    file->length, file->length));
         if (--group->remaining == 0) FinishGroup(group->name, true);
         return;
     }
@@ -310,9 +323,8 @@ void ResourceDownloader::OnResult(DownloadResult& result) {
     } else {
         engine::Log::Error(line);
     }
-    m_Events.Fire(&m_Resources,
-                  ResourceUpdateFailureEventArgs::Create(file->name, file->group, file->uri,
-                                                         file->retryCount, total, result.error));
+    Post(ResourceUpdateFailureEventArgs::Create(file->name, file->group, file->uri,
+                                                file->retryCount, total, result.error));
     if (retry) {
         file->delay = RetryDelay(file->retryCount);
         ++file->retryCount;
@@ -367,7 +379,7 @@ ResourceDownloader::Completion& ResourceDownloader::Owe(
     c.callbacks = std::move(callbacks);
     c.group = std::move(group);
     c.result = result;
-    c.due = m_Updates + 1;
+    c.due = m_Deciding ? m_Updates : m_Updates + 1;
     return c;
 }
 

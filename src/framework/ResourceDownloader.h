@@ -5,7 +5,9 @@
 // the groups and their files on the main thread, hands every waiting file to the worker
 // (which runs a few at once and starts the next without waiting for a frame), retries a
 // failed file after a growing delay, and raises the per-file events (a file's start when
-// the worker starts it) and the completion callbacks from Update. See docs/resources.md.
+// the worker starts it) and the completion callbacks from Update: the events are delivered
+// at once, all of a frame's together, and a group's completion follows its last file's
+// events in the same frame. See docs/resources.md.
 
 #include <cstdint>
 #include <memory>
@@ -46,6 +48,9 @@ public:
     DownloadLimits Limits() const { return m_Worker.Limits(); }
     // Files being fetched or waiting for a retry, over every group.
     std::size_t ActiveFileCount() const;
+    // Files handed to the download threads whose result has not been taken by Update yet
+    // (a finished file counts until then).
+    std::size_t PendingTransfers() const { return m_Worker.PendingCount(); }
 
 private:
     // Submitted: handed to the worker, not started yet; Running: its start event is out.
@@ -74,8 +79,9 @@ private:
         std::shared_ptr<std::optional<VersionList>> parsed;
         UpdateVersionListCallbacks callbacks;
     };
-    // A completion owed to callers, run on the Update after the one that decided it, so
-    // that the last file's events (delivered by the event system first) come before it.
+    // A completion owed to callers. One decided by Update runs at its end, after the
+    // events of that Update; one decided between frames (a refused or already complete
+    // group) runs on the next Update, so that no callback runs inside the call that asked.
     struct Completion {
         std::vector<UpdateResourceGroupCallbacks> callbacks;
         std::string group;
@@ -98,6 +104,8 @@ private:
     Completion& Owe(std::vector<UpdateResourceGroupCallbacks> callbacks, std::string group,
                     bool result);
     void RunCompletions();
+    // Queues a per-file event for the end of this Update.
+    void Post(GameEventArgs* e);
     FileJob* FindTask(std::uint64_t taskId, GroupJob** group);
 
     ResourceComponent& m_Resources;
@@ -110,6 +118,11 @@ private:
     std::vector<GroupJob> m_Groups;  // in arrival order
     std::vector<ListJob> m_Lists;
     std::vector<Completion> m_Completions;
+    bool m_Deciding = false;  // Update is taking the worker's results
+    // The per-file events of this Update, delivered together once its results are taken,
+    // before the completions they lead to.
+    std::vector<GameEventArgs*> m_Outbox;
+    std::vector<GameEventArgs*> m_Delivering;
     // Reused every Update so that a quiet frame allocates nothing.
     std::vector<std::uint64_t> m_Started;
     std::vector<DownloadResult> m_Results;

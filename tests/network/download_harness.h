@@ -75,6 +75,7 @@ struct Seen {
     int retryCount = 0;
     int totalRetryCount = 0;
     std::string error;
+    std::uint64_t frame = 0;  // the frame that delivered it
 };
 
 class Harness {
@@ -89,22 +90,23 @@ public:
         using namespace framework;
         events.Subscribe(ResourceUpdateStartEventArgs::EventId, [this](const void*, const auto& e) {
             const auto& s = static_cast<const ResourceUpdateStartEventArgs&>(e);
-            seen.push_back({'S', s.Name, s.ZipLength, s.RetryCount, 0, {}});
+            seen.push_back({'S', s.Name, s.ZipLength, s.RetryCount, 0, {}, m_Frames});
         });
         events.Subscribe(ResourceUpdateChangedEventArgs::EventId,
                          [this](const void*, const auto& e) {
                              const auto& c = static_cast<const ResourceUpdateChangedEventArgs&>(e);
-                             seen.push_back({'C', c.Name, c.CurrentLength, 0, 0, {}});
+                             seen.push_back({'C', c.Name, c.CurrentLength, 0, 0, {}, m_Frames});
                          });
         events.Subscribe(ResourceUpdateSuccessEventArgs::EventId,
                          [this](const void*, const auto& e) {
                              const auto& s = static_cast<const ResourceUpdateSuccessEventArgs&>(e);
-                             seen.push_back({'D', s.Name, s.Length, 0, 0, {}});
+                             seen.push_back({'D', s.Name, s.Length, 0, 0, {}, m_Frames});
                          });
         events.Subscribe(
             ResourceUpdateFailureEventArgs::EventId, [this](const void*, const auto& e) {
                 const auto& f = static_cast<const ResourceUpdateFailureEventArgs&>(e);
-                seen.push_back({'F', f.Name, 0, f.RetryCount, f.TotalRetryCount, f.ErrorMessage});
+                seen.push_back(
+                    {'F', f.Name, 0, f.RetryCount, f.TotalRetryCount, f.ErrorMessage, m_Frames});
             });
     }
     ~Harness() { resources.Shutdown(); }
@@ -119,6 +121,7 @@ public:
         downloader->SetLimits(limits);
     }
 
+    std::uint64_t Frames() const { return m_Frames; }
     void Frame() {
         engine::FrameTime frame;
         frame.deltaTime = frame.unscaledDeltaTime = 1.0f / 60.0f;

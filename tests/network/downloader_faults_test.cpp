@@ -164,11 +164,18 @@ TEST_F(DownloaderFaults, GoodAnswersRaiseEveryEventInOrder) {
             if (file == kPage) progress.push_back(current);
             EXPECT_LE(current, total);
         };
-        callbacks.complete = [&](const std::string&, bool ok) { result = ok; };
+        std::uint64_t completedAt = 0;
+        callbacks.complete = [&](const std::string&, bool ok) {
+            result = ok;
+            completedAt = h.Frames();
+        };
         h.resources.UpdateResourceGroup(kGroup, std::move(callbacks));
         ASSERT_TRUE(h.PumpUntil([&] { return result.has_value(); }));
         EXPECT_EQ(result, std::optional<bool>(true));
         EXPECT_EQ(h.Count('F'), 0) << h.Failures();
+        for (const auto& s : h.seen) {
+            EXPECT_LE(s.frame, completedAt) << "after the completion: " << s.kind << " " << s.name;
+        }
         for (const std::string& name : {kPage, kAtlas}) {
             std::string kinds;
             std::int64_t last = 0;
@@ -193,6 +200,32 @@ TEST_F(DownloaderFaults, GoodAnswersRaiseEveryEventInOrder) {
         ASSERT_TRUE(h.resources.DeleteResourceGroup(kGroup));
         EXPECT_FALSE(h.resources.Record()->Find(kPage)) << "a deleted group leaves the record";
     }
+}
+
+// A player waiting on a group waits no frame longer than its files take: the frame that
+// takes the last file's result delivers its events and then the completion.
+TEST_F(DownloaderFaults, TheFrameThatTakesTheLastFileCompletesTheGroup) {
+    std::optional<bool> result;
+    std::uint64_t completedAt = 0;
+    framework::UpdateResourceGroupCallbacks callbacks;
+    callbacks.complete = [&](const std::string&, bool ok) {
+        result = ok;
+        completedAt = h.Frames();
+    };
+    h.resources.UpdateResourceGroup(kGroup, std::move(callbacks));
+    // The files are fetched, flushed and recorded without any frame.
+    const auto end = pictavo_testing::HangDeadline(std::chrono::seconds(20));
+    while (h.downloader->PendingTransfers() > 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(h.downloader->PendingTransfers(), 0u);
+    EXPECT_FALSE(result.has_value()) << "callbacks run only from a frame";
+    h.Frame();
+    ASSERT_EQ(result, std::optional<bool>(true));
+    EXPECT_EQ(completedAt, h.Frames());
+    EXPECT_EQ(h.Count('D'), 2);
+    for (const auto& s : h.seen) EXPECT_EQ(s.frame, completedAt) << s.kind << " " << s.name;
+    ExpectGroupDownloaded();
 }
 
 TEST_F(DownloaderFaults, ResumesAPartialFileOnlyWhenTheServerAnswersTheRange) {
