@@ -13,10 +13,13 @@
 // "ratio" = curl's throughput · 0.9 / ours (below 1: ours is at least 90% of curl's). To
 // compare like with like on durability, "curl_durable_bytes_per_second" times curl plus one
 // flush of the volume after its last file (syncfs), and "durable_ratio" is the same ratio
-// against that. For
-// scale, "disk_bytes_per_second": the same number of bytes written into one file and
-// flushed to the device once, in the same iteration; a downloader that makes every file
-// durable before it is used can not go faster than that, whatever the network.
+// against that. For scale, in the same iteration and with no network at all:
+// "disk_bytes_per_second", the same number of bytes written into one file and flushed to
+// the device once, and "disk_files_bytes_per_second", the same files written from memory
+// and made durable the way ours makes them (each file's write-out started as it is
+// complete, one flush, the renames, another flush). A downloader that makes every file
+// durable before it is used can not beat the second on this disk, whatever the network.
+// Every timed run starts on a flushed volume (see FreshFolder).
 //
 // BM_WorstFrameWhileAGroupDownloads: the largest group of the list downloads and verifies
 // into a fresh cache while the frame loop runs; each frame's main-thread work (window
@@ -239,6 +242,35 @@ double TimeDurableWrite(const fs::path& folder, std::int64_t bytes) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Writes every file of `files` (name, bytes) into `folder` from memory and makes them
+// durable the way the downloader does: each under a temporary name with its write-out
+// started as it is complete, one flush, the renames, one more flush; seconds. No network
+// at all: what this disk allows for these files.
+double TimeDurableFiles(const fs::path& folder,
+                        const std::vector<std::pair<std::string, std::string>>& files) {
+    const auto start = Clock::now();
+    for (const auto& [name, bytes] : files) {
+        const fs::path path = folder / "files" / (name + ".tmp");
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) return 0.0;
+        const bool written = ::write(fd, bytes.data(), bytes.size()) ==
+                             static_cast<ssize_t>(bytes.size());
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+        if (!written) return 0.0;
+    }
+    FlushVolume(folder);
+    for (const auto& file : files) {
+        const fs::path path = folder / "files" / file.first;
+        std::error_code ec;
+        fs::rename(fs::path(path).concat(".tmp"), path, ec);
+    }
+    FlushVolume(folder);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // Shared set-up: the content and a running server, or a reason to skip.
 struct Setup {
     std::optional<Content> content;
@@ -284,15 +316,16 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
             bytes += file->length;
         }
     }
-    // The server's files are read once before anything is timed: the first run to ask for
-    // them would otherwise also pay for reading them from the disk, and that is ours.
+    // The server's files are read before anything is timed (the first run to ask for them
+    // would otherwise also pay for reading them from the disk, and that is ours), and kept
+    // for the disk's own figure.
+    std::vector<std::pair<std::string, std::string>> files;
     for (const auto& name : names) {
         std::ifstream in(ServerTree() / setup.content->folder / name, std::ios::binary);
-        std::vector<char> buffer(1 << 16);
-        while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()))) {
-        }
+        files.emplace_back(name, std::string{std::istreambuf_iterator<char>(in),
+                                             std::istreambuf_iterator<char>()});
     }
-    double ours = 0.0, curl = 0.0, curlDurable = 0.0, disk = 0.0;
+    double ours = 0.0, curl = 0.0, curlDurable = 0.0, disk = 0.0, diskFiles = 0.0;
     for (auto _ : state) {
         const fs::path cache = FreshFolder("download-cache");
         double seconds = 0.0;
@@ -325,6 +358,9 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
         curlDurable += std::chrono::duration<double>(Clock::now() - start).count();
         disk += TimeDurableWrite(folder, bytes);
         fs::remove_all(folder);
+        const fs::path written = FreshFolder("download-disk");
+        diskFiles += TimeDurableFiles(written, files);
+        fs::remove_all(written);
         if (!ok) {
             state.SkipWithError("curl did not fetch every file (is curl installed?)");
             break;
@@ -339,6 +375,9 @@ void BM_DownloadEveryPictureGroup(benchmark::State& state) {
     state.counters["bytes_per_second"] = oursRate;
     state.counters["curl_bytes_per_second"] = curlRate;
     if (disk > 0.0) state.counters["disk_bytes_per_second"] = static_cast<double>(bytes) * n / disk;
+    if (diskFiles > 0.0) {
+        state.counters["disk_files_bytes_per_second"] = static_cast<double>(bytes) * n / diskFiles;
+    }
     state.counters["ratio"] = curlRate * 0.9 / oursRate;
     const double curlDurableRate = static_cast<double>(bytes) * n / curlDurable;
     state.counters["curl_durable_bytes_per_second"] = curlDurableRate;
