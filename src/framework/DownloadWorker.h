@@ -3,12 +3,12 @@
 // (two, sharing the transfers allowed at once and taking queued files in order), so that
 // neither the network, the disk nor hashing ever holds up a frame. Each file streams into a
 // temporary file beside its target while its length is checked and its CRC-32 is computed;
-// a complete file whose length and hash match has its write-out to the device started at
-// once and goes to the finishing thread, which makes every file waiting durable together
-// (one flush of the file system for the lot where the system allows it), renames them into
-// place, and makes the renames durable together with the download record's new contents,
-// while the download threads go on with the next transfers. A
-// transfer cut short leaves its temporary file for the next attempt, which resumes it with
+// a complete file whose length and hash match goes to the write-out thread, which starts
+// its write-out to the device and closes it, and then to the finishing thread, which makes
+// every file waiting durable together (one flush of the file system for the lot where the
+// system allows it), renames them into place, and makes the renames durable together with
+// the download record's new contents, while the download threads go on with the next
+// transfers. A transfer cut short leaves its temporary file for the next attempt, which resumes it with
 // an HTTP range request. The main thread submits tasks and collects progress and results;
 // nothing here calls back into it.
 
